@@ -1,0 +1,29 @@
+# Shared by scripts/play and scripts/test: installs what the build needs on
+# Debian 12 when it is missing. Sourced, not run.
+
+KRELVINA_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev
+                   libgtest-dev libbenchmark-dev)
+
+krelvina_missing_packages() {
+    local Missing=() Package
+    for Package in "${KRELVINA_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$Package" 2>/dev/null | grep -q 'install ok installed' \
+            || Missing+=("$Package")
+    done
+    echo "${Missing[@]}"
+}
+
+krelvina_install_packages() {
+    local Missing
+    Missing=$(krelvina_missing_packages "$@")
+    [ -z "$Missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: $Missing"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $Missing
+    else
+        echo "Missing packages. Run:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y $Missing" >&2
+        exit 1
+    fi
+}

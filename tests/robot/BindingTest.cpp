@@ -1,0 +1,102 @@
+// The binding of the drawing surface happens once per process, so this file
+// is its own test binary and tells the whole story in one test.
+#include "Application.h"
+#include "Controls.h"
+#include "RobotUnit.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct THalted {
+    int ExitCode;
+};
+
+struct TBindingTest : testing::Test {
+    std::vector<std::string> Messages;
+
+    void SetUp() override {
+        Application.OnMessageBox = [this](const std::string& Text, const std::string&, int) {
+            Messages.push_back(Text);
+            return 1;
+        };
+        // Ending the program unwinds the test instead.
+        Application.OnHalt = [](int ExitCode) { throw THalted{ExitCode}; };
+    }
+    void TearDown() override {
+        Application.OnMessageBox = nullptr;
+        Application.OnHalt = nullptr;
+    }
+
+    int HaltCodeOf(void (*Action)()) {
+        try {
+            Action();
+        } catch (const THalted& Halted) {
+            return Halted.ExitCode;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return -1;
+    }
+};
+
+TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
+    ASSERT_EQ(MyImage, nullptr);
+
+    // No window at all.
+    EXPECT_EQ(HaltCodeOf([] { SetImage(nullptr); }), 0);
+    EXPECT_EQ(Messages, std::vector<std::string>{"vadná aplikácia - Robot nenašiel formulár"});
+    EXPECT_EQ(MyImage, nullptr);
+
+    // A window without an image control; a robot binds through the search too.
+    TForm Empty("prázdne", 100, 100);
+    EXPECT_EQ(HaltCodeOf([] { TRobot Robot; }), 0);
+    EXPECT_EQ(Messages.back(), "vadná aplikácia - Robot nenašiel grafickú plochu");
+    EXPECT_EQ(MyImage, nullptr);
+
+    // The main window wins over the first window; its first image is taken.
+    TForm Main("hlavné", 300, 200);
+    TImage Other(&Empty, 0, 0, 10, 10);
+    TImage First(&Main, 0, 0, 40, 30);
+    TImage Second(&Main, 50, 0, 40, 30);
+    Application.MainForm = &Main;
+    First.Canvas().Brush.Color = clRed;
+    First.Canvas().FillRect(First.ClientRect());
+
+    CS(clSilver);
+    EXPECT_EQ(MyImage, &First);
+    EXPECT_TRUE(Main.DoubleBuffered);
+    EXPECT_EQ(First.Canvas().Pixel(39, 29), clSilver);
+
+    // Bound for good: another image is ignored and not cleared.
+    Second.Canvas().Brush.Color = clRed;
+    Second.Canvas().FillRect(Second.ClientRect());
+    SetImage(&Second);
+    EXPECT_EQ(MyImage, &First);
+    EXPECT_EQ(Second.Canvas().Pixel(0, 0), clRed);
+    CS(clBlack);
+    EXPECT_EQ(First.Canvas().Pixel(0, 0), clBlack);
+    EXPECT_EQ(Second.Canvas().Pixel(0, 0), clRed);
+    EXPECT_EQ(Messages.size(), 2u);
+
+    // Leave no dangling binding behind for the process's exit.
+    Application.MainForm = nullptr;
+}
+
+TEST(TBindingWithoutSearch, ExplicitImageIsClearedWhite) {
+    if (MyImage) {
+        GTEST_SKIP() << "runs only in a fresh process (as CTest runs it)";
+    }
+    TImage Image(nullptr, 0, 0, 20, 10);
+    Image.Canvas().Brush.Color = clRed;
+    Image.Canvas().FillRect(Image.ClientRect());
+    SetImage(&Image);
+    EXPECT_EQ(MyImage, &Image);
+    EXPECT_EQ(Image.Canvas().Pixel(19, 9), clWhite);
+    TRobot Robot;
+    EXPECT_EQ(Robot.FX, 10);
+    EXPECT_EQ(Robot.FY, 5);
+}
+
+} // namespace

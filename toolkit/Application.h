@@ -1,0 +1,45 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TForm;
+
+// The application object: its windows, its message box, the standard report
+// of an unhandled error and the end of the program. The three On... hooks let
+// tests answer instead of a person and keep the test process alive.
+class TApplication {
+public:
+    TForm* MainForm = nullptr;
+
+    const std::vector<TForm*>& Components() const { return Forms; }
+    void AddComponent(TForm* Form);
+    void RemoveComponent(TForm* Form);
+
+    // A modal box with one OK button (flags 0); returns when it is closed.
+    int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+    // Ends the program with the exit status.
+    void Halt(int ExitCode);
+    // The standard report of an unhandled error; the program goes on afterwards.
+    void ShowException(const std::exception& Error);
+
+    // The event boundary: an error escaping a handler is reported, not lost.
+    template <class THandler> void Guard(THandler&& Handler) noexcept {
+        try {
+            Handler();
+        } catch (const std::exception& Error) {
+            ShowException(Error);
+        }
+    }
+
+    std::function<int(const std::string& Text, const std::string& Caption, int Flags)> OnMessageBox;
+    std::function<void(int ExitCode)> OnHalt;
+    std::function<void(const std::string& Message)> OnException;
+
+private:
+    std::vector<TForm*> Forms;
+};
+
+extern TApplication Application;

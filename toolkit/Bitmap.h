@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <memory>
+#include <string>
+
+class QImage;
+
+// A picture in memory, always 32-bit RGB so that drawing it is a plain copy.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    // Loads a Windows bitmap file; raises EInOutError naming the file when it
+    // is missing or is not a readable bitmap.
+    void LoadFromFile(const std::string& FileName);
+    void SetSize(int NewWidth, int NewHeight);
+
+    int Width() const;
+    int Height() const;
+    TCanvas& Canvas() { return *BitmapCanvas; }
+    const TCanvas& Canvas() const { return *BitmapCanvas; }
+    const QImage& Picture() const { return *Image; }
+
+private:
+    std::unique_ptr<QImage> Image;
+    std::unique_ptr<TCanvas> BitmapCanvas;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <functional>
+#include <string>
+
+class QImage;
+class TBitmap;
+
+// Surface coordinates are whole pixels; they are 64-bit so that a robot far
+// outside the picture still draws the visible part of its line correctly.
+using TCoord = long long;
+
+// Left and top are inside the rectangle, right and bottom are not.
+struct TRect {
+    TCoord Left = 0;
+    TCoord Top = 0;
+    TCoord Right = 0;
+    TCoord Bottom = 0;
+};
+
+enum class TBrushStyle { bsSolid, bsClear };
+enum class TPenStyle { psSolid };
+enum class TFillStyle { fsSurface };
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = TPenStyle::psSolid;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+struct TFont {
+    TColor Color = clBlack;
+    int Size = 10;
+};
+
+// Draws on a 32-bit picture that someone else owns (an image control or a
+// bitmap). Nothing is antialiased: every primitive paints whole pixels in
+// exactly its colour, because the game reads these pixels back.
+class TCanvas {
+public:
+    explicit TCanvas(QImage& Picture);
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    // Called after every change of the pixels, so that a window can repaint.
+    std::function<void()> OnChange;
+
+    int Width() const;
+    int Height() const;
+
+    void FillRect(const TRect& Rect);
+    void MoveTo(TCoord X, TCoord Y);
+    void LineTo(TCoord X, TCoord Y);
+    void Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2);
+    void Ellipse(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2);
+    TColor Pixel(TCoord X, TCoord Y) const;
+    void SetPixel(TCoord X, TCoord Y, TColor Color);
+    void FloodFill(TCoord X, TCoord Y, TColor Color, TFillStyle Style);
+    void TextOut(TCoord X, TCoord Y, const std::string& Text);
+    void Draw(TCoord X, TCoord Y, const TBitmap& Bitmap);
+    void CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect);
+
+    TCoord PenPosX() const { return PenX; }
+    TCoord PenPosY() const { return PenY; }
+
+private:
+    QImage& Picture;
+    TCoord PenX = 0;
+    TCoord PenY = 0;
+
+    void Changed();
+};

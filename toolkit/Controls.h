@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QImage;
+class QWidget;
+class TForm;
+
+// A control placed on a window. It registers with its owner in creation
+// order and leaves it when destroyed; the owner does not free it.
+class TControl {
+public:
+    explicit TControl(TForm* Owner);
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    TForm* Owner() const { return ControlOwner; }
+
+private:
+    TForm* ControlOwner;
+};
+
+// An image control: its picture, a 32-bit bitmap of the control's size, is
+// what its canvas draws on. Without an owner it shows nowhere, which is how
+// tests use it.
+class TImage : public TControl {
+public:
+    TImage(TForm* Owner, int Left, int Top, int Width, int Height);
+    ~TImage() override;
+
+    int Width() const;
+    int Height() const;
+    TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+    TCanvas& Canvas() { return *ImageCanvas; }
+    const TCanvas& Canvas() const { return *ImageCanvas; }
+    const QImage& Picture() const { return *Image; }
+
+private:
+    std::unique_ptr<QImage> Image;
+    std::unique_ptr<TCanvas> ImageCanvas;
+    QWidget* View = nullptr; // child of the owner's window, freed with this control
+};
+
+// A top-level window. It joins the application's components when created.
+class TForm {
+public:
+    TForm(const std::string& Caption, int ClientWidth, int ClientHeight);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    const std::vector<TControl*>& Controls() const { return Children; }
+    bool DoubleBuffered = false;
+    QWidget* Window() const { return FormWindow.get(); }
+
+private:
+    friend class TControl;
+    std::vector<TControl*> Children;
+    std::unique_ptr<QWidget> FormWindow;
+};

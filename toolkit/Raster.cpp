@@ -1,0 +1,207 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+std::uint32_t ToRgb(TColor Color) {
+    const std::uint32_t Red = Color & 0xFF;
+    const std::uint32_t Green = (Color >> 8) & 0xFF;
+    const std::uint32_t Blue = (Color >> 16) & 0xFF;
+    return 0xFF000000u | Red << 16 | Green << 8 | Blue;
+}
+
+TColor FromRgb(std::uint32_t Rgb) {
+    const TColor Red = (Rgb >> 16) & 0xFF;
+    const TColor Green = (Rgb >> 8) & 0xFF;
+    const TColor Blue = Rgb & 0xFF;
+    return Red | Green << 8 | Blue << 16;
+}
+
+void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb) {
+    const TCoord Left = std::max<TCoord>(Rect.Left, 0);
+    const TCoord Top = std::max<TCoord>(Rect.Top, 0);
+    const TCoord Right = std::min<TCoord>(Rect.Right, P.Width);
+    const TCoord Bottom = std::min<TCoord>(Rect.Bottom, P.Height);
+    for (TCoord Y = Top; Y < Bottom; ++Y) {
+        std::fill(&P.At(Left, Y), &P.At(Left, Y) + std::max<TCoord>(Right - Left, 0), Rgb);
+    }
+}
+
+namespace {
+
+// Cuts the segment to the box [Low, High] on both axes (Liang-Barsky).
+// Returns false when nothing of it lies in the box.
+bool ClipSegment(TCoord& X1, TCoord& Y1, TCoord& X2, TCoord& Y2, TCoord LowX, TCoord LowY,
+                 TCoord HighX, TCoord HighY) {
+    const auto InBox = [&](TCoord X, TCoord Y) {
+        return X >= LowX && X <= HighX && Y >= LowY && Y <= HighY;
+    };
+    const bool Inside = InBox(X1, Y1) && InBox(X2, Y2);
+    if (Inside) {
+        return true;
+    }
+    const long double Dx = static_cast<long double>(X2) - X1;
+    const long double Dy = static_cast<long double>(Y2) - Y1;
+    long double Enter = 0, Leave = 1;
+    const auto Edge = [&](long double Direction, long double Distance) {
+        if (Direction == 0) {
+            return Distance >= 0;
+        }
+        const long double T = Distance / Direction;
+        if (Direction < 0) {
+            Enter = std::max(Enter, T);
+        } else {
+            Leave = std::min(Leave, T);
+        }
+        return Enter <= Leave;
+    };
+    if (!Edge(-Dx, static_cast<long double>(X1) - LowX) ||
+        !Edge(Dx, static_cast<long double>(HighX) - X1) ||
+        !Edge(-Dy, static_cast<long double>(Y1) - LowY) ||
+        !Edge(Dy, static_cast<long double>(HighY) - Y1)) {
+        return false;
+    }
+    const long double StartX = X1 + Enter * Dx, StartY = Y1 + Enter * Dy;
+    const long double EndX = X1 + Leave * Dx, EndY = Y1 + Leave * Dy;
+    X1 = std::llround(StartX);
+    Y1 = std::llround(StartY);
+    X2 = std::llround(EndX);
+    Y2 = std::llround(EndY);
+    return true;
+}
+
+} // namespace
+
+void LinePixels(const TPixels& P, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, int Width,
+                std::uint32_t Rgb) {
+    // A stamp wider than the picture and its surroundings paints no more.
+    const TCoord Stamp = std::clamp<TCoord>(Width, 1, 2 * (TCoord{P.Width} + P.Height) + 1);
+    const TCoord Low = -(Stamp / 2);
+    if (!ClipSegment(X1, Y1, X2, Y2, -Stamp, -Stamp, P.Width + Stamp, P.Height + Stamp)) {
+        return;
+    }
+    const TCoord Dx = std::llabs(X2 - X1), StepX = X1 < X2 ? 1 : -1;
+    const TCoord Dy = -std::llabs(Y2 - Y1), StepY = Y1 < Y2 ? 1 : -1;
+    TCoord Error = Dx + Dy;
+    for (;;) {
+        if (Stamp == 1) {
+            if (P.Contains(X1, Y1)) {
+                P.At(X1, Y1) = Rgb;
+            }
+        } else {
+            FillRectPixels(P, {X1 + Low, Y1 + Low, X1 + Low + Stamp, Y1 + Low + Stamp}, Rgb);
+        }
+        if (X1 == X2 && Y1 == Y2) {
+            break;
+        }
+        const TCoord Twice = 2 * Error;
+        if (Twice >= Dy) {
+            Error += Dy;
+            X1 += StepX;
+        }
+        if (Twice <= Dx) {
+            Error += Dx;
+            Y1 += StepY;
+        }
+    }
+}
+
+namespace {
+
+struct TSpan {
+    TCoord Low = 1;
+    TCoord High = 0; // empty while High < Low
+    bool Holds(TCoord X) const { return X >= Low && X <= High; }
+};
+
+// The pixels of row Y whose centres lie inside the ellipse inscribed in Rect,
+// cut to -1 ... Limit so that the values always fit.
+TSpan EllipseRow(const TRect& Rect, TCoord Y, TCoord Limit) {
+    if (Y < Rect.Top || Y >= Rect.Bottom) {
+        return {};
+    }
+    const long double CenterX = (static_cast<long double>(Rect.Left) + Rect.Right) / 2;
+    const long double CenterY = (static_cast<long double>(Rect.Top) + Rect.Bottom) / 2;
+    const long double RadiusX = (static_cast<long double>(Rect.Right) - Rect.Left) / 2;
+    const long double RadiusY = (static_cast<long double>(Rect.Bottom) - Rect.Top) / 2;
+    const long double T = (Y + 0.5L - CenterY) / RadiusY;
+    if (T * T > 1) {
+        return {};
+    }
+    const long double Half = RadiusX * std::sqrt(1 - T * T);
+    const long double Low = std::ceil(CenterX - Half - 0.5L);
+    const long double High = std::floor(CenterX + Half - 0.5L);
+    return {static_cast<TCoord>(std::clamp<long double>(Low, -1, Limit)),
+            static_cast<TCoord>(std::clamp<long double>(High, -1, Limit))};
+}
+
+} // namespace
+
+void EllipsePixels(const TPixels& P, TRect Rect, bool HasFill, std::uint32_t Fill,
+                   std::uint32_t Outline) {
+    if (Rect.Right < Rect.Left) {
+        std::swap(Rect.Left, Rect.Right);
+    }
+    if (Rect.Bottom < Rect.Top) {
+        std::swap(Rect.Top, Rect.Bottom);
+    }
+    const TCoord Top = std::max<TCoord>(Rect.Top, 0);
+    const TCoord Bottom = std::min<TCoord>(Rect.Bottom, P.Height);
+    for (TCoord Y = Top; Y < Bottom; ++Y) {
+        const TSpan Row = EllipseRow(Rect, Y, P.Width);
+        if (Row.High < Row.Low) {
+            continue;
+        }
+        const TSpan Above = EllipseRow(Rect, Y - 1, P.Width);
+        const TSpan Below = EllipseRow(Rect, Y + 1, P.Width);
+        // Inner pixels have all four neighbours inside the ellipse.
+        const TCoord InnerLow = std::max({Row.Low + 1, Above.Low, Below.Low});
+        const TCoord InnerHigh = std::min({Row.High - 1, Above.High, Below.High});
+        for (TCoord X = std::max<TCoord>(Row.Low, 0); X <= std::min<TCoord>(Row.High, P.Width - 1);
+             ++X) {
+            const bool Inner = X >= InnerLow && X <= InnerHigh;
+            if (!Inner) {
+                P.At(X, Y) = Outline;
+            } else if (HasFill) {
+                P.At(X, Y) = Fill;
+            }
+        }
+    }
+}
+
+void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
+                     std::uint32_t Replacement) {
+    if (!P.Contains(X, Y) || Target == Replacement || P.At(X, Y) != Target) {
+        return;
+    }
+    std::vector<std::pair<TCoord, TCoord>> Seeds{{X, Y}};
+    while (!Seeds.empty()) {
+        const auto [SeedX, SeedY] = Seeds.back();
+        Seeds.pop_back();
+        if (P.At(SeedX, SeedY) != Target) {
+            continue;
+        }
+        TCoord Left = SeedX, Right = SeedX;
+        while (Left > 0 && P.At(Left - 1, SeedY) == Target) {
+            --Left;
+        }
+        while (Right < P.Width - 1 && P.At(Right + 1, SeedY) == Target) {
+            ++Right;
+        }
+        std::fill(&P.At(Left, SeedY), &P.At(Right, SeedY) + 1, Replacement);
+        for (const TCoord Row : {SeedY - 1, SeedY + 1}) {
+            if (Row < 0 || Row >= P.Height) {
+                continue;
+            }
+            for (TCoord Column = Left; Column <= Right; ++Column) {
+                const bool StartsRun = Column == Left || P.At(Column - 1, Row) != Target;
+                if (P.At(Column, Row) == Target && StartsRun) {
+                    Seeds.emplace_back(Column, Row);
+                }
+            }
+        }
+    }
+}

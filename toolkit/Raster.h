@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <cstdint>
+
+// Pixel-exact painting on a 32-bit picture (0xffRRGGBB per pixel). Every
+// routine clips to the picture, so any coordinates are safe.
+struct TPixels {
+    std::uint32_t* Bits;
+    int Width;
+    int Height;
+    int Stride; // pixels per row
+
+    bool Contains(TCoord X, TCoord Y) const { return X >= 0 && Y >= 0 && X < Width && Y < Height; }
+    std::uint32_t& At(TCoord X, TCoord Y) const { return Bits[Y * Stride + X]; }
+};
+
+std::uint32_t ToRgb(TColor Color);
+TColor FromRgb(std::uint32_t Rgb);
+
+void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb);
+// A line with both end points drawn; a pen wider than 1 is a square stamp
+// moved along the line, so wide lines have no gaps.
+void LinePixels(const TPixels& P, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, int Width,
+                std::uint32_t Rgb);
+// The ellipse inscribed in the rectangle: the pixels whose centres lie in it.
+// The interior takes Fill (unless HasFill is false), the border pixels Outline.
+void EllipsePixels(const TPixels& P, TRect Rect, bool HasFill, std::uint32_t Fill,
+                   std::uint32_t Outline);
+// Span fill, 4-connected, iterative: memory grows with the number of spans,
+// never with the depth of a recursion.
+void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
+                     std::uint32_t Replacement);
