@@ -1,0 +1,56 @@
+// Saving the game to the one save slot and loading it back.
+#include "Controls.h"
+#include "Errors.h"
+#include "Files.h"
+#include "KrelvinaUnit.h"
+#include "SavedGame.h"
+#include "THra.h"
+#include "Timer.h"
+
+void THra::Ulozenie() {
+    TSavedGame Game;
+    Game.Obtiaznost = Obtiaznost;
+    Game.X = Hrac->FX;
+    Game.Y = Hrac->FY;
+    for (int I = 0; I < LaneCount(); ++I) {
+        auto& Lane = Game.Lanes.emplace_back();
+        for (int J = 0; J < PoleAut[I]->Count(); ++J) {
+            const TAuto& Car = Auto(I, J);
+            Lane.push_back({Car.F, Car.SurX, Car.Rychlost});
+        }
+    }
+    ReplaceFileBytes(SaveFileName, EncodeSavedGame(Game));
+}
+
+void THra::Nacitanie() {
+    if (!FileExists(SaveFileName)) {
+        T->SetEnabled(true);
+        return;
+    }
+    // Read and check everything before touching the running game.
+    TSavedGame Game;
+    try {
+        Game = DecodeSavedGame(ReadFileBytes(SaveFileName), {C->Width(), C->Height(), PocetPruhov});
+    } catch (const ESavedGameError& Error) {
+        throw EInOutError("Cannot load \"" + SaveFileName + "\": " + Error.what());
+    }
+
+    T->SetEnabled(false);
+    EmptyLanes();
+    CS(clWhite);
+    C->Canvas().Draw(0, 0, *Draha);
+    Obtiaznost = Game.Obtiaznost;
+    Hrac->SetXY(Game.X, Game.Y);
+    PocetPruhov = static_cast<int>(Game.Lanes.size());
+    MakeLanes();
+    for (int I = 0; I < LaneCount(); ++I) {
+        for (const TSavedCar& Saved : Game.Lanes[I]) {
+            auto* Car = new TAuto(I, C);
+            PoleAut[I]->NewRobot(Car);
+            Car->F = Saved.F;
+            Car->SurX = Saved.SurX;
+            Car->Rychlost = Saved.Rychlost;
+        }
+    }
+    T->SetEnabled(true);
+}

@@ -1,0 +1,306 @@
+#include "SavedGame.h"
+
+#include "Errors.h"
+#include "GameFixture.h"
+
+#include <QImage>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> FromHex(std::string Hex) {
+    std::erase(Hex, ' ');
+    std::vector<std::uint8_t> Bytes;
+    for (std::size_t I = 0; I + 1 < Hex.size(); I += 2) {
+        Bytes.push_back(static_cast<std::uint8_t>(std::stoi(Hex.substr(I, 2), nullptr, 16)));
+    }
+    return Bytes;
+}
+
+struct TCarState {
+    int Lane, F, SurX, Rychlost;
+    bool operator==(const TCarState&) const = default;
+};
+
+// Every test runs in a folder of its own, since the save file is found in the
+// working directory.
+class TSavedGameTest : public TGameTest {
+protected:
+    fs::path Home = fs::current_path();
+    fs::path Folder = fs::temp_directory_path() / ("krelvina-save-" + std::to_string(getpid()));
+
+    void SetUp() override {
+        TGameTest::SetUp();
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        fs::current_path(Folder);
+    }
+    void TearDown() override {
+        fs::current_path(Home);
+        fs::remove_all(Folder);
+        TGameTest::TearDown();
+    }
+
+    static std::vector<std::uint8_t> SaveFile() {
+        std::ifstream File(SaveFileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(File), {}};
+    }
+    static void WriteSaveFile(const std::vector<std::uint8_t>& Bytes) {
+        std::ofstream File(SaveFileName, std::ios::binary);
+        File.write(reinterpret_cast<const char*>(Bytes.data()),
+                   static_cast<std::streamsize>(Bytes.size()));
+    }
+    std::vector<TCarState> Cars() const {
+        std::vector<TCarState> All;
+        for (int I = 0; I < static_cast<int>(Hra->PoleAut.size()); ++I) {
+            for (int J = 0; J < Hra->PoleAut[I]->Count(); ++J) {
+                const TAuto& Car = Hra->Auto(I, J);
+                All.push_back({Car.CisloPruhu, Car.F, Car.SurX, Car.Rychlost});
+            }
+        }
+        return All;
+    }
+};
+
+TEST_F(TSavedGameTest, EmptyGamesHaveTheExactBytes) {
+    NewGame(0);
+    Hra->Ulozenie();
+    EXPECT_EQ(SaveFile(),
+              FromHex("00000000 0000000000606D40 0000000000C08240 00000000 00000000 00000000"));
+    EXPECT_EQ(SaveFile().size(), 32u);
+
+    NewGame(2);
+    Hra->Ulozenie();
+    const auto Hard = SaveFile();
+    ASSERT_EQ(Hard.size(), 52u);
+    EXPECT_EQ(std::vector<std::uint8_t>(Hard.begin(), Hard.begin() + 4), FromHex("02000000"));
+    EXPECT_TRUE(std::all_of(Hard.begin() + 20, Hard.end(), [](auto Byte) { return Byte == 0; }));
+}
+
+TEST_F(TSavedGameTest, CarRecordsAreLittleEndianAndSigned) {
+    NewGame(1);
+    PutCar(1, -20, 7, 0x3050A0);
+    Hra->Ulozenie();
+    EXPECT_EQ(SaveFile(), FromHex("01000000 0000000000606D40 0000000000C08240"
+                                  "00000000"
+                                  "01000000 A0503000 ECFFFFFF 07000000"
+                                  "00000000 00000000 00000000"));
+}
+
+TEST_F(TSavedGameTest, LoadRestoresTheSavedGame) {
+    NewGame(2);
+    PutCar(0, 100, 7, 0x123456);
+    PutCar(0, 10, 6, 0x654321);
+    PutCar(3, 300, 5, 0);
+    PutCar(7, -80, 500, 0xFFFFFF);
+    for (int Step = 0; Step < 20; ++Step) {
+        Hra->Smer("hore");
+    }
+    Hra->Smer("vlavo");
+    const std::vector<TCarState> Saved = Cars();
+    Hra->Ulozenie();
+
+    NewGame(1);
+    Timer.SetEnabled(false);
+    Hra->Nacitanie();
+    EXPECT_EQ(Obtiaznost, 2);
+    EXPECT_EQ(PocetPruhov, 8);
+    EXPECT_EQ(Hra->PoleAut.size(), 8u);
+    EXPECT_EQ(Hra->Hrac->FX, 230);
+    EXPECT_EQ(Hra->Hrac->FY, 500);
+    EXPECT_EQ(Cars(), Saved);
+    EXPECT_TRUE(Timer.Enabled());
+    // The picture shows the bare road until the next tick.
+    EXPECT_EQ(TestSurface().Canvas().Pixel(140, 80), clSilver);
+}
+
+TEST_F(TSavedGameTest, ShorterSaveReplacesTheLongerOne) {
+    NewGame(2);
+    for (int Lane = 0; Lane < 8; ++Lane) {
+        PutCar(Lane, 200, 5);
+    }
+    Hra->Ulozenie();
+    ASSERT_EQ(SaveFile().size(), 20u + 8 * (4 + 12));
+    NewGame(0);
+    Hra->Ulozenie();
+    EXPECT_EQ(SaveFile().size(), 32u);
+}
+
+TEST_F(TSavedGameTest, EmptyCountsAndTrailingBytesAreAccepted) {
+    // Difficulty 0: lane 0 count -3, lane 1 count 0, lane 2 one car, then junk.
+    WriteSaveFile(FromHex("00000000 0000000000001440 0000000000804140"
+                          "FDFFFFFF 00000000 01000000 01000000 B0FFFFFF F4010000"
+                          "DEADBEEF"));
+    NewGame(2);
+    Hra->Nacitanie();
+    EXPECT_EQ(PocetPruhov, 3);
+    EXPECT_EQ(Hra->Hrac->FX, 5);
+    EXPECT_EQ(Hra->Hrac->FY, 35);
+    EXPECT_EQ(Cars(), (std::vector<TCarState>{{2, 1, -80, 500}}));
+}
+
+TEST_F(TSavedGameTest, NoFileOnlyLetsTheGameRun) {
+    NewGame(1);
+    PutCar(0, 90, 6);
+    Hra->Hrac->SetXY(100, 100); // the player in the car's way: the next tick ends the game
+    Hra->Tik();
+    ASSERT_FALSE(Timer.Enabled());
+    const QImage Before = TestSurface().Picture().copy();
+    const auto CarsBefore = Cars();
+
+    Hra->Nacitanie();
+    EXPECT_TRUE(Timer.Enabled());
+    EXPECT_EQ(Cars(), CarsBefore);
+    EXPECT_TRUE(TestSurface().Picture() == Before);
+    EXPECT_EQ(Hra->Hrac->FX, 100);
+    EXPECT_EQ(Obtiaznost, 1);
+}
+
+struct TBrokenFile {
+    const char* Name;
+    std::string Hex;
+    const char* Reason; // a part of the message that says what is wrong
+};
+
+std::string Header(const char* Difficulty, const char* X = "0000000000606D40",
+                   const char* Y = "0000000000C08240") {
+    return std::string(Difficulty) + X + Y;
+}
+
+const std::string Car = "A0503000 64000000 07000000";
+
+const TBrokenFile BrokenFiles[] = {
+    {"empty", "", "ends after 0 bytes"},
+    {"in the difficulty", "010000", "ends after 3 bytes"},
+    {"in the player's x", "01000000 00000000", "ends after 8 bytes"},
+    {"in the player's y", "01000000 0000000000606D40 0000", "ends after 14 bytes"},
+    {"in a count", Header("01000000") + "00000000 0000", "ends after 26 bytes"},
+    {"in a car record", Header("01000000") + "01000000 A0503000 6400", "only 6 bytes follow"},
+    {"missing lanes", Header("02000000") + "00000000 00000000", "ends after 28 bytes"},
+    {"difficulty 3", Header("03000000") + "00000000 00000000 00000000", "difficulty 3"},
+    {"difficulty -2", Header("FEFFFFFF") + "00000000 00000000 00000000", "difficulty -2"},
+    {"x not a number", Header("00000000", "000000000000F87F") + "00000000 00000000 00000000",
+     "outside the picture"},
+    {"y infinite",
+     Header("00000000", "0000000000606D40", "000000000000F07F") + "00000000 00000000 00000000",
+     "outside the picture"},
+    {"x negative", Header("00000000", "000000000000F0BF") + "00000000 00000000 00000000",
+     "outside the picture"},
+    {"y below the picture",
+     Header("00000000", "0000000000606D40", "0000000000C88240") + "00000000 00000000 00000000",
+     "outside the picture"},
+    {"colour negative",
+     Header("00000000") + "01000000 FFFFFFFF 64000000 07000000 00000000 00000000",
+     "colour -1 of car 0 in lane 0"},
+    {"colour too wide",
+     Header("00000000") + "00000000 01000000 00000001 64000000 07000000 00000000",
+     "colour 16777216 of car 0 in lane 1"},
+    {"car left of the road",
+     Header("00000000") + "01000000 A0503000 AFFFFFFF 07000000 00000000 00000000",
+     "position -81 of car 0 in lane 0"},
+    {"car right of the road",
+     Header("00000000") + "01000000 A0503000 F5010000 07000000 00000000 00000000",
+     "position 501 of car 0 in lane 0"},
+    {"speed 0", Header("00000000") + "00000000 00000000 01000000 A0503000 64000000 00000000",
+     "speed 0 of car 0 in lane 2"},
+    {"speed negative", Header("00000000") + "01000000 A0503000 64000000 FBFFFFFF 00000000 00000000",
+     "speed -5 of car 0 in lane 0"},
+    {"speed beyond the width",
+     Header("00000000") + "01000000 " + "A0503000 64000000 F5010000" + " 00000000 00000000",
+     "speed 501 of car 0 in lane 0"},
+    {"count beyond the file", Header("00000000") + "FFFFFF7F" + Car, "claims 2147483647 cars"},
+};
+
+class TBrokenSaveTest : public TSavedGameTest, public testing::WithParamInterface<TBrokenFile> {};
+
+TEST_P(TBrokenSaveTest, IsRefusedAndChangesNothing) {
+    for (const bool Running : {true, false}) {
+        NewGame(1);
+        PutCar(0, 100, 7);
+        PutCar(3, 200, 6);
+        Hra->Smer("vpravo");
+        Timer.SetEnabled(Running);
+        WriteSaveFile(FromHex(GetParam().Hex));
+        const QImage Before = TestSurface().Picture().copy();
+        const auto CarsBefore = Cars();
+
+        try {
+            Hra->Nacitanie();
+            ADD_FAILURE() << "loaded";
+        } catch (const EInOutError& Error) {
+            const std::string Message = Error.what();
+            EXPECT_NE(Message.find("ulozenahra.dat"), std::string::npos) << Message;
+            EXPECT_NE(Message.find(GetParam().Reason), std::string::npos) << Message;
+        }
+        EXPECT_EQ(Timer.Enabled(), Running);
+        EXPECT_EQ(Cars(), CarsBefore);
+        EXPECT_EQ(Obtiaznost, 1);
+        EXPECT_EQ(PocetPruhov, 5);
+        EXPECT_EQ(Hra->Hrac->FX, 240);
+        EXPECT_EQ(Hra->Hrac->FY, 600);
+        EXPECT_TRUE(TestSurface().Picture() == Before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TBrokenSaveTest, testing::ValuesIn(BrokenFiles),
+                         [](const auto& Info) {
+                             std::string Name = Info.param.Name;
+                             for (char& Letter : Name) {
+                                 Letter = std::isalnum(static_cast<unsigned char>(Letter)) ? Letter
+                                                                                           : '_';
+                             }
+                             return Name;
+                         });
+
+TEST_F(TSavedGameTest, SaveOverAFolderFailsAndLeavesNoTemporaryFile) {
+    fs::create_directory(SaveFileName);
+    NewGame(0);
+    try {
+        Hra->Ulozenie();
+        ADD_FAILURE() << "saved";
+    } catch (const EInOutError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("ulozenahra.dat"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_directory(SaveFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
+}
+
+TEST_F(TSavedGameTest, SaveThatRunsOutOfSpaceKeepsTheLastSave) {
+    NewGame(0);
+    Hra->Ulozenie();
+    const auto Good = SaveFile();
+    ASSERT_EQ(Good.size(), 32u);
+
+    // A file size limit stands in for a full disk: writing past it fails.
+    rlimit Old{};
+    getrlimit(RLIMIT_FSIZE, &Old);
+    const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Small = Old;
+    Small.rlim_cur = 40;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+    PutCar(0, 100, 7);
+    PutCar(1, 300, 5);
+    bool Failed = false;
+    try {
+        Hra->Ulozenie();
+    } catch (const EInOutError& Error) {
+        Failed = true;
+        EXPECT_NE(std::string(Error.what()).find("ulozenahra.dat"), std::string::npos);
+    }
+    setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldSignal);
+
+    EXPECT_TRUE(Failed);
+    EXPECT_EQ(SaveFile(), Good);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
+}
+
+} // namespace
