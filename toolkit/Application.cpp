@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include "Controls.h"
+
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -16,6 +19,13 @@ void TApplication::RemoveComponent(TForm* Form) {
     if (MainForm == Form) {
         MainForm = nullptr;
     }
+}
+
+int TApplication::Run() {
+    if (MainForm) {
+        MainForm->Show();
+    }
+    return QApplication::exec();
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {

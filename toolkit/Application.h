@@ -18,6 +18,9 @@ public:
     void AddComponent(TForm* Form);
     void RemoveComponent(TForm* Form);
 
+    // Shows the main window and runs the message loop until it is closed.
+    int Run();
+
     // A modal box with one OK button (flags 0); returns when it is closed.
     int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
     // Ends the program with the exit status.

@@ -1,8 +1,11 @@
 #include "Controls.h"
 
 #include "Application.h"
+#include "Keys.h"
 
+#include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -26,7 +29,48 @@ private:
     const QImage& Picture;
 };
 
+// A top-level window that hands its key-down events to its form and ends a
+// modal loop when it is closed.
+class TFormWindow : public QWidget {
+public:
+    explicit TFormWindow(TForm& Form) : Form(Form) { setFocusPolicy(Qt::StrongFocus); }
+
+    QEventLoop* ModalLoop = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override {
+        std::uint16_t Key = VirtualKeyOf(Event->key());
+        if (Key && Form.OnKeyDown) {
+            Application.Guard([&] { Form.OnKeyDown(Key); });
+        }
+    }
+    void closeEvent(QCloseEvent* Event) override {
+        QWidget::closeEvent(Event);
+        if (ModalLoop) {
+            ModalLoop->quit();
+        }
+    }
+
+private:
+    TForm& Form;
+};
+
 } // namespace
+
+std::uint16_t VirtualKeyOf(int QtKey) {
+    switch (QtKey) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
+    }
+}
 
 TControl::TControl(TForm* Owner) : ControlOwner(Owner) {
     if (Owner) {
@@ -63,7 +107,7 @@ int TImage::Height() const {
 }
 
 TForm::TForm(const std::string& Caption, int ClientWidth, int ClientHeight)
-    : FormWindow(std::make_unique<QWidget>()) {
+    : FormWindow(std::make_unique<TFormWindow>(*this)) {
     FormWindow->setWindowTitle(QString::fromStdString(Caption));
     FormWindow->resize(ClientWidth, ClientHeight);
     Application.AddComponent(this);
@@ -71,4 +115,25 @@ TForm::TForm(const std::string& Caption, int ClientWidth, int ClientHeight)
 
 TForm::~TForm() {
     Application.RemoveComponent(this);
+}
+
+void TForm::Show() {
+    FormWindow->show();
+    FormWindow->activateWindow();
+    FormWindow->setFocus();
+}
+
+void TForm::ShowModal() {
+    auto& Window = static_cast<TFormWindow&>(*FormWindow);
+    Window.setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop Loop;
+    Window.ModalLoop = &Loop;
+    Loop.exec();
+    Window.ModalLoop = nullptr;
+    Window.setWindowModality(Qt::NonModal);
+}
+
+bool TForm::Visible() const {
+    return FormWindow->isVisible();
 }

@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,14 @@ public:
     const std::vector<TControl*>& Controls() const { return Children; }
     bool DoubleBuffered = false;
     QWidget* Window() const { return FormWindow.get(); }
+
+    void Show();
+    // Returns when the window has been closed; closing only hides it.
+    void ShowModal();
+    bool Visible() const;
+
+    // A key went down while the window had the focus, auto-repeats included.
+    std::function<void(std::uint16_t& Key)> OnKeyDown;
 
 private:
     friend class TControl;

@@ -1,0 +1,98 @@
+#include "unit2.h"
+
+#include "Keys.h"
+#include "Random.h"
+
+#include <QWidget>
+
+TForm2* Form2 = nullptr;
+std::unique_ptr<THra> Hra;
+
+namespace {
+
+constexpr int ClientWidth = 502;
+constexpr int ClientHeight = 600;
+constexpr int ResumedDifficulty = 1;
+const std::string RoadPicture = "draha.bmp";
+
+// Shuts down the previous game first: that walks its lanes by the global
+// lane count, which creating the next game overwrites.
+void PrepareGame(int Difficulty) {
+    if (Hra) {
+        Form2->Timer1.SetEnabled(false);
+        Hra->Ukonci();
+        Hra.reset();
+    }
+    TCanvas& Canvas = Form2->Image1.Canvas();
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = TBrushStyle::bsSolid;
+    Canvas.FillRect(Form2->Image1.ClientRect());
+    Hra = std::make_unique<THra>(&Form2->Image1, RoadPicture, Difficulty, &Form2->Timer1);
+}
+
+} // namespace
+
+TForm2::TForm2() : TForm("Krelvina hra", ClientWidth, ClientHeight) {
+    Window()->move(833, 81);
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    OnKeyDown = [this](std::uint16_t& Key) { FormKeyDown(Key); };
+    FormCreate();
+}
+
+TForm2::~TForm2() {
+    FormDestroy();
+}
+
+void TForm2::FormCreate() {
+    Randomize();
+    DoubleBuffered = true;
+}
+
+void TForm2::FormDestroy() {
+    if (Hra) {
+        Hra->Ukonci();
+        Hra.reset();
+    }
+}
+
+void TForm2::Timer1Timer() {
+    Hra->Tik();
+}
+
+void TForm2::FormKeyDown(std::uint16_t& Key) {
+    if (Timer1.Enabled()) {
+        switch (Key) {
+        case VK_LEFT:
+            Hra->Smer("vlavo");
+            break;
+        case VK_UP:
+            Hra->Smer("hore");
+            break;
+        case VK_RIGHT:
+            Hra->Smer("vpravo");
+            break;
+        case VK_DOWN:
+            Hra->Smer("dole");
+            break;
+        case VK_S:
+            Hra->Ulozenie();
+            break;
+        default:
+            break;
+        }
+    }
+    if (Key == VK_N) {
+        Hra->Nacitanie();
+    }
+}
+
+void SetObtiaznost(int Ob) {
+    PrepareGame(Ob);
+    Form2->Timer1.SetEnabled(true);
+}
+
+void Nacitaj() {
+    PrepareGame(ResumedDifficulty);
+    Hra->Nacitanie();
+    Form2->Timer1.SetEnabled(true);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Controls.h"
+#include "THra.h"
+#include "Timer.h"
+
+#include <cstdint>
+#include <memory>
+
+// The game window: its image is the game's surface, its 20 ms timer the
+// game's clock, and its keys move the player, save and load.
+class TForm2 : public TForm {
+public:
+    TForm2();
+    ~TForm2() override;
+
+    TImage Image1{this, 0, 0, 500, 600};
+    TTimer Timer1{20};
+
+    void FormCreate();
+    void FormDestroy();
+    void FormKeyDown(std::uint16_t& Key);
+    void Timer1Timer();
+};
+
+extern TForm2* Form2;
+// The current game, owned here; null until the first game is prepared.
+extern std::unique_ptr<THra> Hra;
+
+// A new game at difficulty Ob, running.
+void SetObtiaznost(int Ob);
+// A game at difficulty 1 with the saved game loaded into it, running.
+void Nacitaj();
