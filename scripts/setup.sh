@@ -1,8 +1,8 @@
 # Shared by scripts/play and scripts/test: installs what the build needs on
 # Debian 12 when it is missing. Sourced, not run.
 
-KRELVINA_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev
-                   libgtest-dev libbenchmark-dev)
+# What building the game needs; the tests name what they need on top.
+KRELVINA_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
 
 krelvina_missing_packages() {
     local Missing=() Package
