@@ -10,6 +10,12 @@ int main(int argc, char** argv) {
     TForm2 GameWindow;
     Form2 = &GameWindow;
     Application.MainForm = Form2;
-    Application.Guard([] { SetObtiaznost(1); });
+    try {
+        SetObtiaznost(1);
+    } catch (const std::exception& Error) {
+        // Without its road picture there is no game to show.
+        Application.ShowException(Error);
+        return 1;
+    }
     return Application.Run();
 }
