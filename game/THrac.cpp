@@ -20,6 +20,9 @@ THrac::THrac(TImage* G) : TRobot(TZeroed{}) {
 }
 
 void THrac::Nakresli() {
+    // Going out to the fill seed and back along the diagonal is not exact in
+    // floating point; the corner must stay on its whole pixel.
+    const double CornerX = FX, CornerY = FY;
     PD();
     SetPW(2);
     SetPC(clBlack);
@@ -32,7 +35,7 @@ void THrac::Nakresli() {
     SetH(45);
     FD(FillSeedDistance);
     Fill(clYellow);
-    FD(-FillSeedDistance);
+    MoveXY(CornerX, CornerY);
     SetH(0);
     PD();
 }
