@@ -32,45 +32,11 @@ void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb) {
 
 namespace {
 
-// Cuts the segment to the box [Low, High] on both axes (Liang-Barsky).
-// Returns false when nothing of it lies in the box.
-bool ClipSegment(TCoord& X1, TCoord& Y1, TCoord& X2, TCoord& Y2, TCoord LowX, TCoord LowY,
-                 TCoord HighX, TCoord HighY) {
-    const auto InBox = [&](TCoord X, TCoord Y) {
-        return X >= LowX && X <= HighX && Y >= LowY && Y <= HighY;
-    };
-    const bool Inside = InBox(X1, Y1) && InBox(X2, Y2);
-    if (Inside) {
-        return true;
-    }
-    const long double Dx = static_cast<long double>(X2) - X1;
-    const long double Dy = static_cast<long double>(Y2) - Y1;
-    long double Enter = 0, Leave = 1;
-    const auto Edge = [&](long double Direction, long double Distance) {
-        if (Direction == 0) {
-            return Distance >= 0;
-        }
-        const long double T = Distance / Direction;
-        if (Direction < 0) {
-            Enter = std::max(Enter, T);
-        } else {
-            Leave = std::min(Leave, T);
-        }
-        return Enter <= Leave;
-    };
-    if (!Edge(-Dx, static_cast<long double>(X1) - LowX) ||
-        !Edge(Dx, static_cast<long double>(HighX) - X1) ||
-        !Edge(-Dy, static_cast<long double>(Y1) - LowY) ||
-        !Edge(Dy, static_cast<long double>(HighY) - Y1)) {
-        return false;
-    }
-    const long double StartX = X1 + Enter * Dx, StartY = Y1 + Enter * Dy;
-    const long double EndX = X1 + Leave * Dx, EndY = Y1 + Leave * Dy;
-    X1 = std::llround(StartX);
-    Y1 = std::llround(StartY);
-    X2 = std::llround(EndX);
-    Y2 = std::llround(EndY);
-    return true;
+// Nearest integer to Numerator / Denominator (Denominator > 0), halves up.
+TCoord RoundedQuotient(__int128 Numerator, __int128 Denominator) {
+    const __int128 Twice = 2 * Numerator + Denominator;
+    const __int128 Quotient = Twice / (2 * Denominator);
+    return static_cast<TCoord>(Twice % (2 * Denominator) < 0 ? Quotient - 1 : Quotient);
 }
 
 } // namespace
@@ -80,31 +46,37 @@ void LinePixels(const TPixels& P, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, in
     // A stamp wider than the picture and its surroundings paints no more.
     const TCoord Stamp = std::clamp<TCoord>(Width, 1, 2 * (TCoord{P.Width} + P.Height) + 1);
     const TCoord Low = -(Stamp / 2);
-    if (!ClipSegment(X1, Y1, X2, Y2, -Stamp, -Stamp, P.Width + Stamp, P.Height + Stamp)) {
-        return;
-    }
-    const TCoord Dx = std::llabs(X2 - X1), StepX = X1 < X2 ? 1 : -1;
-    const TCoord Dy = -std::llabs(Y2 - Y1), StepY = Y1 < Y2 ? 1 : -1;
-    TCoord Error = Dx + Dy;
-    for (;;) {
+    const auto Plot = [&](TCoord X, TCoord Y) {
         if (Stamp == 1) {
-            if (P.Contains(X1, Y1)) {
-                P.At(X1, Y1) = Rgb;
+            if (P.Contains(X, Y)) {
+                P.At(X, Y) = Rgb;
             }
         } else {
-            FillRectPixels(P, {X1 + Low, Y1 + Low, X1 + Low + Stamp, Y1 + Low + Stamp}, Rgb);
+            FillRectPixels(P, {X + Low, Y + Low, X + Low + Stamp, Y + Low + Stamp}, Rgb);
         }
-        if (X1 == X2 && Y1 == Y2) {
-            break;
-        }
-        const TCoord Twice = 2 * Error;
-        if (Twice >= Dy) {
-            Error += Dy;
-            X1 += StepX;
-        }
-        if (Twice <= Dx) {
-            Error += Dx;
-            Y1 += StepY;
+    };
+    // One pixel per step along the longer axis, the other coordinate taken
+    // from the exact line. Only the steps that can touch the picture are
+    // visited, so the ends may lie anywhere and the visible part is the same
+    // as if the whole line had been drawn.
+    const bool AlongX = std::llabs(X2 - X1) >= std::llabs(Y2 - Y1);
+    const TCoord From = AlongX ? X1 : Y1, To = AlongX ? X2 : Y2;
+    const TCoord Across = AlongX ? Y1 : X1;
+    const TCoord Rise = AlongX ? Y2 - Y1 : X2 - X1;
+    const TCoord Run = std::llabs(To - From);
+    const TCoord Extent = AlongX ? P.Width : P.Height;
+    const TCoord First = std::max(std::min(From, To), -Stamp);
+    const TCoord Last = std::min(std::max(From, To), Extent + Stamp);
+    for (TCoord Step = First; Step <= Last; ++Step) {
+        const TCoord Other =
+            Run == 0
+                ? Across
+                : Across +
+                      RoundedQuotient(static_cast<__int128>(std::llabs(Step - From)) * Rise, Run);
+        if (AlongX) {
+            Plot(Step, Other);
+        } else {
+            Plot(Other, Step);
         }
     }
 }

@@ -624,6 +624,12 @@ TEST_F(TRobotTest, FarSteepLineKeepsItsDirection) {
         ASSERT_LE(std::abs(X - (250 + (Y - 300) / 2.0)), 1) << X << "," << Y;
     }
     EXPECT_EQ(std::count(PerRow.begin(), PerRow.end(), 0), 0);
+    // Exactly the pixels of the same line drawn from just off the picture.
+    const QImage Far = Snapshot().copy();
+    CS(clSilver);
+    TRobot Near(250 - 300, 300 - 600, 0);
+    Near.SetXY(250 + 300, 300 + 600);
+    EXPECT_TRUE(Snapshot() == Far);
 }
 
 TEST_F(TRobotTest, FarAwayRobotPaintsNothingYetHugeDotCoversAll) {
