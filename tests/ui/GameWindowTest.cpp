@@ -1,0 +1,119 @@
+#include "Application.h"
+#include "Keys.h"
+#include "KrelvinaUnit.h"
+#include "unit2.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One game window per process, as in the program: its image is the drawing
+// surface, which stays bound for the whole run.
+class TWindowEnvironment : public testing::Environment {
+public:
+    void SetUp() override { Form2 = new TForm2; }
+    void TearDown() override {
+        delete Form2;
+        Form2 = nullptr;
+    }
+};
+
+const auto* const Environment = testing::AddGlobalTestEnvironment(new TWindowEnvironment);
+
+// The game window in a folder of its own that holds the road picture, as
+// the program runs from a folder with its data files.
+class TGameWindowTest : public testing::Test {
+protected:
+    fs::path Home = fs::current_path();
+    fs::path Folder = fs::temp_directory_path() / ("krelvina-window-" + std::to_string(getpid()));
+    TForm2* Window = Form2;
+    std::vector<std::string> Messages;
+
+    void SetUp() override {
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        fs::copy_file(KRELVINA_DATA_DIR "/draha.bmp", Folder / "draha.bmp");
+        fs::current_path(Folder);
+        Application.OnMessageBox = [this](const std::string& Text, const std::string&, int) {
+            Messages.push_back(Text);
+            return 1;
+        };
+    }
+    void TearDown() override {
+        Window->FormDestroy();
+        Window->Timer1.SetEnabled(false);
+        Application.OnMessageBox = nullptr;
+        fs::current_path(Home);
+        fs::remove_all(Folder);
+    }
+
+    void Press(std::uint16_t Key) {
+        const std::uint16_t Pressed = Key;
+        Window->FormKeyDown(Key);
+        EXPECT_EQ(Key, Pressed); // the handler leaves the key alone
+    }
+};
+
+TEST_F(TGameWindowTest, NewGameRunsAndTheKeysMoveThePlayer) {
+    SetObtiaznost(0);
+    ASSERT_TRUE(Hra);
+    EXPECT_TRUE(Window->Timer1.Enabled());
+    EXPECT_EQ(PocetPruhov, 3);
+    EXPECT_EQ(Hra->C, &Window->Image1);
+
+    Press(VK_UP);
+    Press(VK_UP);
+    Press(VK_LEFT);
+    Press(VK_DOWN);
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    EXPECT_EQ(Hra->Hrac->FX, 240);
+    EXPECT_EQ(Hra->Hrac->FY, 595);
+
+    Press(VK_S);
+    EXPECT_TRUE(fs::is_regular_file(SaveFileName));
+}
+
+TEST_F(TGameWindowTest, EndedGameIgnoresMovesAndSavingButLoads) {
+    SetObtiaznost(1);
+    Hra->Koniec(0);
+    ASSERT_FALSE(Window->Timer1.Enabled());
+    Press(VK_UP);
+    Press(VK_S);
+    EXPECT_EQ(Hra->Hrac->FY, 600);
+    EXPECT_FALSE(fs::exists(SaveFileName));
+
+    // Without a save, N lets the ended game run on.
+    Press(VK_N);
+    EXPECT_TRUE(Window->Timer1.Enabled());
+}
+
+TEST_F(TGameWindowTest, ResumingLoadsTheSaveOrStartsAtMediumDifficulty) {
+    Nacitaj();
+    EXPECT_EQ(Obtiaznost, 1);
+    EXPECT_EQ(PocetPruhov, 5);
+    EXPECT_TRUE(Window->Timer1.Enabled());
+
+    SetObtiaznost(2);
+    Press(VK_UP);
+    Press(VK_S);
+    SetObtiaznost(0);
+    Nacitaj();
+    EXPECT_EQ(Obtiaznost, 2);
+    EXPECT_EQ(PocetPruhov, 8);
+    EXPECT_EQ(Hra->Hrac->FY, 595);
+}
+
+TEST_F(TGameWindowTest, MissingRoadPictureLeavesNoGame) {
+    SetObtiaznost(1);
+    fs::remove("draha.bmp");
+    EXPECT_ANY_THROW(SetObtiaznost(2));
+    EXPECT_FALSE(Hra);
+    EXPECT_FALSE(Window->Timer1.Enabled());
+}
+
+} // namespace
