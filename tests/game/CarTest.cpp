@@ -1,4 +1,5 @@
 #include "KrelvinaUnit.h"
+#include "NamedCases.h"
 #include "Random.h"
 #include "Surface.h"
 #include "TAuto.h"
@@ -13,15 +14,6 @@
 #include <string>
 
 namespace {
-
-// A row of a table of cases shows as its name, in the test's name too.
-template <class TCase>
-requires requires(const TCase& Case) {
-    Case.Name;
-}
-void PrintTo(const TCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
 
 // Cars on the test surface; the difficulty is a global, so it is put back.
 class TCarTest : public testing::Test {

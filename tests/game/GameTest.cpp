@@ -1,5 +1,6 @@
 #include "Errors.h"
 #include "GameFixture.h"
+#include "NamedCases.h"
 
 #include <algorithm>
 #include <ostream>
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-// A row of a table of cases shows as its name, in the test's name too.
-template <class TCase>
-requires requires(const TCase& Case) {
-    Case.Name;
-}
-void PrintTo(const TCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
 
 constexpr const char* WonText = "Vyhral/a si";
 constexpr const char* LostText = "Prehral/a si. Zrazilo ťa auto!";

@@ -1,3 +1,4 @@
+#include "NamedCases.h"
 #include "Surface.h"
 #include "THrac.h"
 
@@ -9,15 +10,6 @@
 #include <vector>
 
 namespace {
-
-// A row of a table of cases shows as its name, in the test's name too.
-template <class TCase>
-requires requires(const TCase& Case) {
-    Case.Name;
-}
-void PrintTo(const TCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
 
 class TPlayerTest : public testing::Test {
 protected:
