@@ -21,11 +21,19 @@ void TApplication::RemoveComponent(TForm* Form) {
     }
 }
 
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() = default;
+
 int TApplication::Run() {
     if (MainForm) {
         MainForm->Show();
     }
-    return QApplication::exec();
+    const int ExitCode = QApplication::exec();
+    while (!OwnedForms.empty()) {
+        OwnedForms.pop_back();
+    }
+    return ExitCode;
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {

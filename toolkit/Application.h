@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,27 @@ class TApplication {
 public:
     TForm* MainForm = nullptr;
 
+    TApplication();
+    ~TApplication();
+
+    // Creates a window that the application owns; the first becomes the
+    // main window.
+    template <class TFormClass> TFormClass* CreateForm() {
+        auto Form = std::make_unique<TFormClass>();
+        TFormClass* Created = Form.get();
+        OwnedForms.push_back(std::move(Form));
+        if (!MainForm) {
+            MainForm = Created;
+        }
+        return Created;
+    }
+
     const std::vector<TForm*>& Components() const { return Forms; }
     void AddComponent(TForm* Form);
     void RemoveComponent(TForm* Form);
 
-    // Shows the main window and runs the message loop until it is closed.
+    // Shows the main window and runs the message loop until it is closed;
+    // then destroys the windows the application owns, newest first.
     int Run();
 
     // A modal box with one OK button (flags 0); returns when it is closed.
@@ -43,6 +60,7 @@ public:
 
 private:
     std::vector<TForm*> Forms;
+    std::vector<std::unique_ptr<TForm>> OwnedForms;
 };
 
 extern TApplication Application;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Keys.h"
+#include "Raster.h"
 
 #include <QEventLoop>
 #include <QImage>
@@ -136,4 +137,15 @@ void TForm::ShowModal() {
 
 bool TForm::Visible() const {
     return FormWindow->isVisible();
+}
+
+void TForm::SetPosition(int Left, int Top) {
+    FormWindow->move(Left, Top);
+}
+
+void TForm::SetColor(TColor Color) {
+    QPalette Colours = FormWindow->palette();
+    Colours.setColor(QPalette::Window, QColor::fromRgb(ToRgb(Color)));
+    FormWindow->setPalette(Colours);
+    FormWindow->setAutoFillBackground(true);
 }

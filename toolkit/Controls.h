@@ -60,6 +60,10 @@ public:
     bool DoubleBuffered = false;
     QWidget* Window() const { return FormWindow.get(); }
 
+    // Where the window stands on the screen, and its background colour.
+    void SetPosition(int Left, int Top);
+    void SetColor(TColor Color);
+
     void Show();
     // Returns when the window has been closed; closing only hides it.
     void ShowModal();

@@ -1,21 +1,16 @@
-// Start-up. Until the main menu exists, the game window is the main window
-// and a game at difficulty 1 starts at once.
+// Start-up: the menu, then the game window and the rules window, hidden;
+// the program ends when the menu is closed.
 #include "Application.h"
+#include "unit1.h"
 #include "unit2.h"
+#include "unit3.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
-    TForm2 GameWindow;
-    Form2 = &GameWindow;
-    Application.MainForm = Form2;
-    try {
-        SetObtiaznost(1);
-    } catch (const std::exception& Error) {
-        // Without its road picture there is no game to show.
-        Application.ShowException(Error);
-        return 1;
-    }
+    Form1 = Application.CreateForm<TForm1>();
+    Form2 = Application.CreateForm<TForm2>();
+    Form3 = Application.CreateForm<TForm3>();
     return Application.Run();
 }

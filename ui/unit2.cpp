@@ -1,9 +1,8 @@
 #include "unit2.h"
 
+#include "Application.h"
 #include "Keys.h"
 #include "Random.h"
-
-#include <QWidget>
 
 TForm2* Form2 = nullptr;
 std::unique_ptr<THra> Hra;
@@ -33,10 +32,10 @@ void PrepareGame(int Difficulty) {
 } // namespace
 
 TForm2::TForm2() : TForm("Krelvina hra", ClientWidth, ClientHeight) {
-    Window()->move(833, 81);
+    SetPosition(833, 81);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     OnKeyDown = [this](std::uint16_t& Key) { FormKeyDown(Key); };
-    FormCreate();
+    Application.Guard([this] { FormCreate(); });
 }
 
 TForm2::~TForm2() {
