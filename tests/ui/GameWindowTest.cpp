@@ -1,54 +1,24 @@
 #include "Application.h"
 #include "Keys.h"
 #include "KrelvinaUnit.h"
+#include "UiFixture.h"
 #include "unit2.h"
 
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One game window per process, as in the program: its image is the drawing
-// surface, which stays bound for the whole run.
-class TWindowEnvironment : public testing::Environment {
-public:
-    void SetUp() override { Form2 = new TForm2; }
-    void TearDown() override {
-        delete Form2;
-        Form2 = nullptr;
-    }
-};
-
-const auto* const Environment = testing::AddGlobalTestEnvironment(new TWindowEnvironment);
-
-// The game window in a folder of its own that holds the road picture, as
-// the program runs from a folder with its data files.
-class TGameWindowTest : public testing::Test {
+// The game window prepared by the tests; it is put back to "no game" after each.
+class TGameWindowTest : public TUiTest {
 protected:
-    fs::path Home = fs::current_path();
-    fs::path Folder = fs::temp_directory_path() / ("krelvina-window-" + std::to_string(getpid()));
     TForm2* Window = Form2;
-    std::vector<std::string> Messages;
 
-    void SetUp() override {
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-        fs::copy_file(KRELVINA_DATA_DIR "/draha.bmp", Folder / "draha.bmp");
-        fs::current_path(Folder);
-        Application.OnMessageBox = [this](const std::string& Text, const std::string&, int) {
-            Messages.push_back(Text);
-            return 1;
-        };
-    }
     void TearDown() override {
         Window->FormDestroy();
         Window->Timer1.SetEnabled(false);
-        Application.OnMessageBox = nullptr;
-        fs::current_path(Home);
-        fs::remove_all(Folder);
+        TUiTest::TearDown();
     }
 
     void Press(std::uint16_t Key) {
