@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -57,9 +58,11 @@ private:
     }
 };
 
+// As a person reads it: 235, 600.5, nan, 1e+300.
 std::string Number(double Value) {
-    std::string Text = std::to_string(Value);
-    return Text.substr(0, Text.find_last_not_of('0') + 1);
+    std::ostringstream Text;
+    Text << Value;
+    return Text.str();
 }
 
 void Refuse(const std::string& Why) {

@@ -82,13 +82,14 @@ void THra::Tik() {
         Koniec(Lost);
     }
     Hrac->Nakresli();
-    for (const auto& Lane : PoleAut) {
-        for (int J = 0, Count = Lane->Count(); J < Count; ++J) {
-            if (static_cast<TAuto*>(Lane->GetRobot(J))->Mimo()) {
-                Lane->EraseRobot(J);
+    for (int I = 0; I < LaneCount(); ++I) {
+        TRobotGroup& Lane = *PoleAut[I];
+        for (int J = 0, Count = Lane.Count(); J < Count; ++J) {
+            if (Auto(I, J).Mimo()) {
+                Lane.EraseRobot(J);
             }
         }
-        Lane->Compact();
+        Lane.Compact();
     }
     Ciel();
 }

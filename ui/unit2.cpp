@@ -14,8 +14,8 @@ constexpr int ClientHeight = 600;
 constexpr int ResumedDifficulty = 1;
 const std::string RoadPicture = "draha.bmp";
 
-// Shuts down the previous game first: that walks its lanes by the global
-// lane count, which creating the next game overwrites.
+// Shuts down the previous game before the next one takes over the shared
+// lane count and difficulty.
 void PrepareGame(int Difficulty) {
     if (Hra) {
         Form2->Timer1.SetEnabled(false);
