@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 TImage* MyImage = nullptr;
 
@@ -52,6 +54,58 @@ TCanvas& Surface() {
 // A NaN position has no pixel: whatever would be drawn there is skipped.
 bool HasPixel(double X, double Y) {
     return !std::isnan(X) && !std::isnan(Y);
+}
+
+// A line is cut to this square around the surface before its ends become
+// whole pixels, so that it keeps its direction however far its ends lie.
+constexpr long double LineReach = PixelLimit;
+
+// An infinite coordinate stands for the farthest finite one.
+long double Finite(double Value) {
+    return std::clamp<long double>(Value, -std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::max());
+}
+
+struct TSegment {
+    long double X1, Y1, X2, Y2;
+};
+
+// Cuts the segment to |x|, |y| <= LineReach (Liang and Barsky); false when
+// none of it lies inside.
+bool ClipToReach(TSegment& S) {
+    const long double Dx = S.X2 - S.X1, Dy = S.Y2 - S.Y1;
+    long double Enter = 0, Leave = 1;
+    const std::pair<long double, long double> Sides[] = {{-Dx, S.X1 + LineReach},
+                                                         {Dx, LineReach - S.X1},
+                                                         {-Dy, S.Y1 + LineReach},
+                                                         {Dy, LineReach - S.Y1}};
+    for (const auto& [Toward, Room] : Sides) {
+        if (Toward == 0) {
+            if (Room < 0) {
+                return false;
+            }
+        } else if (Toward < 0) {
+            Enter = std::max(Enter, Room / Toward);
+        } else {
+            Leave = std::min(Leave, Room / Toward);
+        }
+    }
+    if (Enter > Leave) {
+        return false;
+    }
+    const TSegment Whole = S;
+    const auto Cut = [](long double Value) {
+        return std::clamp(std::nearbyint(Value), -LineReach, LineReach);
+    };
+    if (Enter > 0) {
+        S.X1 = Cut(Whole.X1 + Enter * Dx);
+        S.Y1 = Cut(Whole.Y1 + Enter * Dy);
+    }
+    if (Leave < 1) {
+        S.X2 = Cut(Whole.X1 + Leave * Dx);
+        S.Y2 = Cut(Whole.Y1 + Leave * Dy);
+    }
+    return true;
 }
 
 } // namespace
@@ -149,8 +203,11 @@ void TRobot::SetXY(double NewX, double NewY) {
     Canvas.Pen.Color = FPC;
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = FPW;
-    if (HasPixel(FX, FY) && HasPixel(NewX, NewY)) {
-        Canvas.Line(Pixel(FX), Pixel(FY), Pixel(NewX), Pixel(NewY));
+    TSegment Line{std::nearbyint(Finite(FX)), std::nearbyint(Finite(FY)),
+                  std::nearbyint(Finite(NewX)), std::nearbyint(Finite(NewY))};
+    if (HasPixel(FX, FY) && HasPixel(NewX, NewY) && ClipToReach(Line)) {
+        Canvas.Line(static_cast<TCoord>(Line.X1), static_cast<TCoord>(Line.Y1),
+                    static_cast<TCoord>(Line.X2), static_cast<TCoord>(Line.Y2));
     }
     FX = NewX;
     FY = NewY;
@@ -198,21 +255,24 @@ void TRobot::SetPW(int NewWidth) {
 }
 
 void TRobot::Point(double NewWidth) {
-    const double Rounded = std::nearbyint(std::fabs(NewWidth));
-    long long W = std::isnan(Rounded) ? 0 : static_cast<long long>(std::min(Rounded, PixelLimit));
+    // Worked out in extended precision, exact for every width a TCoord holds
+    // and without overflow for any other.
+    const long double Rounded = std::nearbyint(Finite(std::fabs(NewWidth)));
+    long double W = std::isnan(Rounded) ? 0 : Rounded;
     if (W == 0) {
         W = FPW;
     }
-    const long long R1 = (W + 1) / 2;
-    const long long R2 = W - R1 + 1;
+    const long double R1 = std::trunc((W + 1) / 2);
+    const long double R2 = W - R1 + 1;
     TCanvas& Canvas = Surface();
     Canvas.Brush.Color = FPC;
     Canvas.Brush.Style = TBrushStyle::bsSolid;
     Canvas.Pen.Color = FPC;
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = 1;
-    if (HasPixel(FX, FY)) {
-        const long long X = Pixel(FX), Y = Pixel(FY);
+    // A dot has no direction to keep, so an infinite position reaches nothing.
+    if (std::isfinite(FX) && std::isfinite(FY)) {
+        const long double X = std::nearbyint(FX), Y = std::nearbyint(FY);
         Canvas.Ellipse(X - R1, Y - R1, X + R2, Y + R2);
     }
 }

@@ -63,7 +63,7 @@ void TCanvas::Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2) {
     LineTo(X2, Y2);
 }
 
-void TCanvas::Ellipse(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2) {
+void TCanvas::Ellipse(long double X1, long double Y1, long double X2, long double Y2) {
     EllipsePixels(PixelsOf(Picture), {X1, Y1, X2, Y2}, Brush.Style == TBrushStyle::bsSolid,
                   ToRgb(Brush.Color), ToRgb(Pen.Color));
     Changed();

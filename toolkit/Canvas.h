@@ -62,7 +62,9 @@ public:
     void MoveTo(TCoord X, TCoord Y);
     void LineTo(TCoord X, TCoord Y);
     void Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2);
-    void Ellipse(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2);
+    // The bounds are whole pixels, but may lie beyond what TCoord holds, so
+    // that a huge dot far away still covers what it reaches.
+    void Ellipse(long double X1, long double Y1, long double X2, long double Y2);
     TColor Pixel(TCoord X, TCoord Y) const;
     void SetPixel(TCoord X, TCoord Y, TColor Color);
     void FloodFill(TCoord X, TCoord Y, TColor Color, TFillStyle Style);

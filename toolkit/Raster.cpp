@@ -43,8 +43,7 @@ TCoord RoundedQuotient(__int128 Numerator, __int128 Denominator) {
 
 void LinePixels(const TPixels& P, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, int Width,
                 std::uint32_t Rgb) {
-    // A stamp wider than the picture and its surroundings paints no more.
-    const TCoord Stamp = std::clamp<TCoord>(Width, 1, 2 * (TCoord{P.Width} + P.Height) + 1);
+    const TCoord Stamp = std::max(Width, 1);
     const TCoord Low = -(Stamp / 2);
     const auto Plot = [&](TCoord X, TCoord Y) {
         if (Stamp == 1) {
@@ -91,14 +90,14 @@ struct TSpan {
 
 // The pixels of row Y whose centres lie inside the ellipse inscribed in Rect,
 // cut to -1 ... Limit so that the values always fit.
-TSpan EllipseRow(const TRect& Rect, TCoord Y, TCoord Limit) {
+TSpan EllipseRow(const TBounds& Rect, TCoord Y, TCoord Limit) {
     if (Y < Rect.Top || Y >= Rect.Bottom) {
         return {};
     }
-    const long double CenterX = (static_cast<long double>(Rect.Left) + Rect.Right) / 2;
-    const long double CenterY = (static_cast<long double>(Rect.Top) + Rect.Bottom) / 2;
-    const long double RadiusX = (static_cast<long double>(Rect.Right) - Rect.Left) / 2;
-    const long double RadiusY = (static_cast<long double>(Rect.Bottom) - Rect.Top) / 2;
+    const long double CenterX = (Rect.Left + Rect.Right) / 2;
+    const long double CenterY = (Rect.Top + Rect.Bottom) / 2;
+    const long double RadiusX = (Rect.Right - Rect.Left) / 2;
+    const long double RadiusY = (Rect.Bottom - Rect.Top) / 2;
     const long double T = (Y + 0.5L - CenterY) / RadiusY;
     if (T * T > 1) {
         return {};
@@ -112,7 +111,7 @@ TSpan EllipseRow(const TRect& Rect, TCoord Y, TCoord Limit) {
 
 } // namespace
 
-void EllipsePixels(const TPixels& P, TRect Rect, bool HasFill, std::uint32_t Fill,
+void EllipsePixels(const TPixels& P, TBounds Rect, bool HasFill, std::uint32_t Fill,
                    std::uint32_t Outline) {
     if (Rect.Right < Rect.Left) {
         std::swap(Rect.Left, Rect.Right);
@@ -120,8 +119,8 @@ void EllipsePixels(const TPixels& P, TRect Rect, bool HasFill, std::uint32_t Fil
     if (Rect.Bottom < Rect.Top) {
         std::swap(Rect.Top, Rect.Bottom);
     }
-    const TCoord Top = std::max<TCoord>(Rect.Top, 0);
-    const TCoord Bottom = std::min<TCoord>(Rect.Bottom, P.Height);
+    const auto Top = static_cast<TCoord>(std::clamp<long double>(Rect.Top, 0, P.Height));
+    const auto Bottom = static_cast<TCoord>(std::clamp<long double>(Rect.Bottom, 0, P.Height));
     for (TCoord Y = Top; Y < Bottom; ++Y) {
         const TSpan Row = EllipseRow(Rect, Y, P.Width);
         if (Row.High < Row.Low) {
