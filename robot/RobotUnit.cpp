@@ -4,7 +4,10 @@
 #include "Controls.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -51,6 +54,33 @@ TCanvas& Surface() {
     return MyImage->Canvas();
 }
 
+// The sine and cosine of a heading in extended precision. Working them out
+// costs more than the rest of a step, and a drawing turns to the same few
+// headings again and again, so the last ones are remembered.
+struct TTurn {
+    std::uint64_t Heading; // the bits of the double
+    long double Sin, Cos;
+};
+
+const TTurn& TurnOf(double Heading) {
+    constexpr int Slots = 64;
+    constexpr auto Work = [](std::uint64_t Bits) {
+        const long double A = std::bit_cast<double>(Bits) * RadExtended;
+        return TTurn{Bits, std::sin(A), std::cos(A)};
+    };
+    static std::array<TTurn, Slots> Turns = [&] {
+        std::array<TTurn, Slots> Zero;
+        Zero.fill(Work(0));
+        return Zero;
+    }();
+    const auto Bits = std::bit_cast<std::uint64_t>(Heading);
+    TTurn& Slot = Turns[(Bits * 0x9E3779B97F4A7C15ull) >> 58];
+    if (Slot.Heading != Bits) {
+        Slot = Work(Bits);
+    }
+    return Slot;
+}
+
 // A NaN position has no pixel: whatever would be drawn there is skipped.
 bool HasPixel(double X, double Y) {
     return !std::isnan(X) && !std::isnan(Y);
@@ -60,10 +90,11 @@ bool HasPixel(double X, double Y) {
 // whole pixels, so that it keeps its direction however far its ends lie.
 constexpr long double LineReach = PixelLimit;
 
-// An infinite coordinate stands for the farthest finite one.
-long double Finite(double Value) {
-    return std::clamp<long double>(Value, -std::numeric_limits<double>::max(),
-                                   std::numeric_limits<double>::max());
+// The nearest whole number, exact in a double; an infinite value stands for
+// the farthest finite one.
+double Whole(double Value) {
+    return std::nearbyint(
+        std::clamp(Value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()));
 }
 
 struct TSegment {
@@ -164,9 +195,9 @@ TRobot::TRobot(double NewX, double NewY, double Angle) {
 }
 
 void TRobot::FD(double D) {
-    const long double A = FH * RadExtended;
-    const double NewX = static_cast<double>(FX + std::sin(A) * D);
-    const double NewY = static_cast<double>(FY - std::cos(A) * D);
+    const TTurn& Turn = TurnOf(FH);
+    const double NewX = static_cast<double>(FX + Turn.Sin * D);
+    const double NewY = static_cast<double>(FY - Turn.Cos * D);
     SetXY(NewX, NewY);
 }
 
@@ -203,8 +234,7 @@ void TRobot::SetXY(double NewX, double NewY) {
     Canvas.Pen.Color = FPC;
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = FPW;
-    TSegment Line{std::nearbyint(Finite(FX)), std::nearbyint(Finite(FY)),
-                  std::nearbyint(Finite(NewX)), std::nearbyint(Finite(NewY))};
+    TSegment Line{Whole(FX), Whole(FY), Whole(NewX), Whole(NewY)};
     if (HasPixel(FX, FY) && HasPixel(NewX, NewY) && ClipToReach(Line)) {
         Canvas.Line(static_cast<TCoord>(Line.X1), static_cast<TCoord>(Line.Y1),
                     static_cast<TCoord>(Line.X2), static_cast<TCoord>(Line.Y2));
@@ -257,7 +287,7 @@ void TRobot::SetPW(int NewWidth) {
 void TRobot::Point(double NewWidth) {
     // Worked out in extended precision, exact for every width a TCoord holds
     // and without overflow for any other.
-    const long double Rounded = std::nearbyint(Finite(std::fabs(NewWidth)));
+    const long double Rounded = Whole(std::fabs(NewWidth));
     long double W = std::isnan(Rounded) ? 0 : Rounded;
     if (W == 0) {
         W = FPW;

@@ -223,31 +223,52 @@ void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
     if (!P.Contains(X, Y) || Target == Replacement || P.At(X, Y) != Target) {
         return;
     }
-    std::vector<std::pair<TCoord, TCoord>> Seeds{{X, Y}};
-    while (!Seeds.empty()) {
-        const auto [SeedX, SeedY] = Seeds.back();
-        Seeds.pop_back();
-        if (P.At(SeedX, SeedY) != Target) {
+    // Runs of a row still to be looked at, each below or above a run of the
+    // row it came from (Row - Down) that is filled already. Only where a run
+    // reaches beyond the one it came from is the row it came from looked at
+    // again, so each pixel is read only a few times.
+    struct TRun {
+        TCoord Row, Left, Right, Down;
+    };
+    std::vector<TRun> Runs{{Y, X, X, -1}, {Y + 1, X, X, 1}};
+    while (!Runs.empty()) {
+        const TRun From = Runs.back();
+        Runs.pop_back();
+        if (From.Row < 0 || From.Row >= P.Height) {
             continue;
         }
-        TCoord Left = SeedX, Right = SeedX;
-        while (Left > 0 && P.At(Left - 1, SeedY) == Target) {
+        std::uint32_t* Line = &P.At(0, From.Row);
+        TCoord Left = From.Left;
+        while (Left >= 0 && Line[Left] == Target) {
+            Line[Left] = Replacement;
             --Left;
         }
-        while (Right < P.Width - 1 && P.At(Right + 1, SeedY) == Target) {
-            ++Right;
+        TCoord Next = From.Left + 1;
+        if (Left < From.Left) {
+            ++Left;
+            if (Left < From.Left) {
+                Runs.push_back({From.Row - From.Down, Left, From.Left - 1, -From.Down});
+            }
+        } else {
+            while (Next <= From.Right && Line[Next] != Target) {
+                ++Next;
+            }
+            Left = Next;
         }
-        std::fill(&P.At(Left, SeedY), &P.At(Right, SeedY) + 1, Replacement);
-        for (const TCoord Row : {SeedY - 1, SeedY + 1}) {
-            if (Row < 0 || Row >= P.Height) {
-                continue;
+        while (Next <= From.Right || Left < Next) {
+            while (Next < P.Width && Line[Next] == Target) {
+                Line[Next] = Replacement;
+                ++Next;
             }
-            for (TCoord Column = Left; Column <= Right; ++Column) {
-                const bool StartsRun = Column == Left || P.At(Column - 1, Row) != Target;
-                if (P.At(Column, Row) == Target && StartsRun) {
-                    Seeds.emplace_back(Column, Row);
-                }
+            Runs.push_back({From.Row + From.Down, Left, Next - 1, From.Down});
+            if (Next - 1 > From.Right) {
+                Runs.push_back({From.Row - From.Down, From.Right + 1, Next - 1, -From.Down});
             }
+            ++Next;
+            while (Next <= From.Right && Line[Next] != Target) {
+                ++Next;
+            }
+            Left = Next;
         }
     }
 }
