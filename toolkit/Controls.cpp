@@ -7,27 +7,102 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 // Shows an image control's picture; it never draws anything of its own.
+// After the picture changes it repaints only the pixels that differ from
+// what it showed last: a game redraws its whole picture every tick, but
+// from one tick to the next only a few cars move.
 class TImageView : public QWidget {
 public:
     TImageView(QWidget* Parent, const QImage& Picture) : QWidget(Parent), Picture(Picture) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // The picture has changed: compared once control returns to the event
+    // loop, however many drawings came before.
+    void PictureChanged() {
+        if (!Pending) {
+            Pending = true;
+            QMetaObject::invokeMethod(
+                this, [this] { RepaintChanges(); }, Qt::QueuedConnection);
+        }
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* Event) override {
         QPainter Painter(this);
-        Painter.drawImage(0, 0, Picture);
+        for (const QRect& Rect : Event->region()) {
+            Painter.drawImage(Rect.topLeft(), Picture, Rect);
+        }
     }
 
 private:
     const QImage& Picture;
+    QImage Shown; // the picture as last handed to painting
+    bool Pending = false;
+
+    void RepaintChanges() {
+        Pending = false;
+        if (Shown.size() != Picture.size()) {
+            Shown = Picture.copy();
+            update();
+            return;
+        }
+        const QRegion Changes = ChangedBands();
+        for (const QRect& Rect : Changes) {
+            for (int Y = Rect.top(); Y <= Rect.bottom(); ++Y) {
+                std::memcpy(Shown.scanLine(Y) + Rect.left() * sizeof(std::uint32_t),
+                            Picture.constScanLine(Y) + Rect.left() * sizeof(std::uint32_t),
+                            Rect.width() * sizeof(std::uint32_t));
+            }
+        }
+        if (!Changes.isEmpty()) {
+            update(Changes);
+        }
+    }
+
+    // Rows are compared whole first, the cheap test; each run of changed
+    // rows becomes one rectangle from its leftmost to its rightmost change.
+    QRegion ChangedBands() const {
+        QRegion Changes;
+        const int Width = Picture.width();
+        const std::size_t RowBytes = Width * sizeof(std::uint32_t);
+        int BandTop = -1, Left = Width, Right = -1;
+        for (int Y = 0; Y <= Picture.height(); ++Y) {
+            const bool Changed =
+                Y < Picture.height() &&
+                std::memcmp(Picture.constScanLine(Y), Shown.constScanLine(Y), RowBytes) != 0;
+            if (Changed) {
+                const auto* Now = reinterpret_cast<const std::uint32_t*>(Picture.constScanLine(Y));
+                const auto* Before = reinterpret_cast<const std::uint32_t*>(Shown.constScanLine(Y));
+                int First = 0, Last = Width - 1;
+                while (Now[First] == Before[First]) {
+                    ++First;
+                }
+                while (Now[Last] == Before[Last]) {
+                    --Last;
+                }
+                BandTop = BandTop < 0 ? Y : BandTop;
+                Left = std::min(Left, First);
+                Right = std::max(Right, Last);
+            } else if (BandTop >= 0) {
+                Changes += QRect(QPoint(Left, BandTop), QPoint(Right, Y - 1));
+                BandTop = -1;
+                Left = Width;
+                Right = -1;
+            }
+        }
+        return Changes;
+    }
 };
 
 // A top-level window that hands its key-down events to its form and ends a
@@ -90,9 +165,10 @@ TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
       ImageCanvas(std::make_unique<TCanvas>(*Image)) {
     Image->fill(Qt::white);
     if (Owner) {
-        View = new TImageView(Owner->Window(), *Image);
-        View->setGeometry(Left, Top, Width, Height);
-        ImageCanvas->OnChange = [View = View] { View->update(); };
+        auto* Shower = new TImageView(Owner->Window(), *Image);
+        Shower->setGeometry(Left, Top, Width, Height);
+        ImageCanvas->OnChange = [Shower] { Shower->PictureChanged(); };
+        View = Shower;
     }
 }
 
