@@ -14,20 +14,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // Shows an image control's picture; it never draws anything of its own.
 // After the picture changes it repaints only the pixels that differ from
-// what it showed last: a game redraws its whole picture every tick, but
+// what it showed last, looking for them only where the canvas says it may
+// have changed something: a game redraws its whole picture every tick, but
 // from one tick to the next only a few cars move.
 class TImageView : public QWidget {
 public:
-    TImageView(QWidget* Parent, const QImage& Picture) : QWidget(Parent), Picture(Picture) {
+    TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
+        : QWidget(Parent), Picture(Picture), Canvas(Canvas) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    // The picture has changed: compared once control returns to the event
+    // The picture has changed: looked at once control returns to the event
     // loop, however many drawings came before.
     void PictureChanged() {
         if (!Pending) {
@@ -47,22 +50,31 @@ protected:
 
 private:
     const QImage& Picture;
+    TCanvas& Canvas;
     QImage Shown; // the picture as last handed to painting
     bool Pending = false;
 
     void RepaintChanges() {
         Pending = false;
+        const std::vector<TRect> Candidates = Canvas.TakeChanges();
         if (Shown.size() != Picture.size()) {
             Shown = Picture.copy();
             update();
             return;
         }
-        const QRegion Changes = ChangedBands();
-        for (const QRect& Rect : Changes) {
-            for (int Y = Rect.top(); Y <= Rect.bottom(); ++Y) {
-                std::memcpy(Shown.scanLine(Y) + Rect.left() * sizeof(std::uint32_t),
-                            Picture.constScanLine(Y) + Rect.left() * sizeof(std::uint32_t),
-                            Rect.width() * sizeof(std::uint32_t));
+        QRegion Changes;
+        for (const TRect& Candidate : Candidates) {
+            const QRect Area(
+                QPoint(static_cast<int>(Candidate.Left), static_cast<int>(Candidate.Top)),
+                QPoint(static_cast<int>(Candidate.Right - 1),
+                       static_cast<int>(Candidate.Bottom - 1)));
+            for (const QRect& Band : ChangedBands(Area)) {
+                for (int Y = Band.top(); Y <= Band.bottom(); ++Y) {
+                    std::memcpy(Shown.scanLine(Y) + Band.left() * sizeof(std::uint32_t),
+                                Picture.constScanLine(Y) + Band.left() * sizeof(std::uint32_t),
+                                Band.width() * sizeof(std::uint32_t));
+                }
+                Changes += Band;
             }
         }
         if (!Changes.isEmpty()) {
@@ -70,21 +82,23 @@ private:
         }
     }
 
-    // Rows are compared whole first, the cheap test; each run of changed
-    // rows becomes one rectangle from its leftmost to its rightmost change.
-    QRegion ChangedBands() const {
-        QRegion Changes;
-        const int Width = Picture.width();
-        const std::size_t RowBytes = Width * sizeof(std::uint32_t);
-        int BandTop = -1, Left = Width, Right = -1;
-        for (int Y = 0; Y <= Picture.height(); ++Y) {
+    // Within Area, rows are compared whole first, the cheap test; each run
+    // of changed rows becomes one rectangle from its leftmost to its
+    // rightmost change.
+    std::vector<QRect> ChangedBands(const QRect& Area) const {
+        std::vector<QRect> Bands;
+        const std::size_t RowBytes = Area.width() * sizeof(std::uint32_t);
+        int BandTop = -1, Left = Area.right() + 1, Right = -1;
+        for (int Y = Area.top(); Y <= Area.bottom() + 1; ++Y) {
+            const auto* Now = reinterpret_cast<const std::uint32_t*>(
+                Picture.constScanLine(std::min(Y, Area.bottom())));
+            const auto* Before = reinterpret_cast<const std::uint32_t*>(
+                Shown.constScanLine(std::min(Y, Area.bottom())));
             const bool Changed =
-                Y < Picture.height() &&
-                std::memcmp(Picture.constScanLine(Y), Shown.constScanLine(Y), RowBytes) != 0;
+                Y <= Area.bottom() &&
+                std::memcmp(Now + Area.left(), Before + Area.left(), RowBytes) != 0;
             if (Changed) {
-                const auto* Now = reinterpret_cast<const std::uint32_t*>(Picture.constScanLine(Y));
-                const auto* Before = reinterpret_cast<const std::uint32_t*>(Shown.constScanLine(Y));
-                int First = 0, Last = Width - 1;
+                int First = Area.left(), Last = Area.right();
                 while (Now[First] == Before[First]) {
                     ++First;
                 }
@@ -95,13 +109,13 @@ private:
                 Left = std::min(Left, First);
                 Right = std::max(Right, Last);
             } else if (BandTop >= 0) {
-                Changes += QRect(QPoint(Left, BandTop), QPoint(Right, Y - 1));
+                Bands.emplace_back(QPoint(Left, BandTop), QPoint(Right, Y - 1));
                 BandTop = -1;
-                Left = Width;
+                Left = Area.right() + 1;
                 Right = -1;
             }
         }
-        return Changes;
+        return Bands;
     }
 };
 
@@ -165,7 +179,7 @@ TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
       ImageCanvas(std::make_unique<TCanvas>(*Image)) {
     Image->fill(Qt::white);
     if (Owner) {
-        auto* Shower = new TImageView(Owner->Window(), *Image);
+        auto* Shower = new TImageView(Owner->Window(), *Image, *ImageCanvas);
         Shower->setGeometry(Left, Top, Width, Height);
         ImageCanvas->OnChange = [Shower] { Shower->PictureChanged(); };
         View = Shower;

@@ -218,11 +218,12 @@ void EllipsePixels(const TPixels& P, TBounds Rect, bool HasFill, std::uint32_t F
     }
 }
 
-void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
-                     std::uint32_t Replacement) {
+TRect FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
+                      std::uint32_t Replacement) {
     if (!P.Contains(X, Y) || Target == Replacement || P.At(X, Y) != Target) {
-        return;
+        return {};
     }
+    TRect Filled{X, Y, X + 1, Y + 1};
     // Runs of a row still to be looked at, each below or above a run of the
     // row it came from (Row - Down) that is filled already. Only where a run
     // reaches beyond the one it came from is the row it came from looked at
@@ -260,6 +261,8 @@ void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
                 Line[Next] = Replacement;
                 ++Next;
             }
+            Filled = {std::min(Filled.Left, Left), std::min(Filled.Top, From.Row),
+                      std::max(Filled.Right, Next), std::max(Filled.Bottom, From.Row + 1)};
             Runs.push_back({From.Row + From.Down, Left, Next - 1, From.Down});
             if (Next - 1 > From.Right) {
                 Runs.push_back({From.Row - From.Down, From.Right + 1, Next - 1, -From.Down});
@@ -271,4 +274,5 @@ void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
             Left = Next;
         }
     }
+    return Filled;
 }

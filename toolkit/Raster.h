@@ -38,6 +38,7 @@ void LinePixels(const TPixels& P, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, in
 void EllipsePixels(const TPixels& P, TBounds Rect, bool HasFill, std::uint32_t Fill,
                    std::uint32_t Outline);
 // Span fill, 4-connected, iterative: memory grows with the number of spans,
-// never with the depth of a recursion.
-void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
-                     std::uint32_t Replacement);
+// never with the depth of a recursion. Returns a rectangle holding every
+// pixel it filled (empty when it filled none).
+TRect FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
+                      std::uint32_t Replacement);

@@ -152,9 +152,22 @@ std::string OutlineAndFill(TRandom& Random, TPair& Pair) {
     const TPixels Fast = Pair.FastPixels();
     const std::uint32_t Target = Fast.Contains(X, Y) ? Fast.At(X, Y) : 0;
     const std::uint32_t Replacement = AnyColour(Random);
-    FloodFillPixels(Fast, X, Y, Target, Replacement);
+    const std::vector<std::uint32_t> Before = Pair.Fast;
+    const TRect Filled = FloodFillPixels(Fast, X, Y, Target, Replacement);
     Reference::FloodFillPixels(Pair.SlowPixels(), X, Y, Target, Replacement);
     Text << "fill at (" << X << ", " << Y << ")";
+    // The rectangle the fill reports holds every pixel it changed.
+    for (int Row = 0; Row < PictureHeight; ++Row) {
+        for (int Column = 0; Column < PictureWidth; ++Column) {
+            const bool Inside = Column >= Filled.Left && Column < Filled.Right &&
+                                Row >= Filled.Top && Row < Filled.Bottom;
+            if (!Inside && Before[Row * Stride + Column] != Pair.Fast[Row * Stride + Column]) {
+                ADD_FAILURE() << Text.str() << ": (" << Column << ", " << Row
+                              << ") changed outside the rectangle the fill reported";
+                return Text.str();
+            }
+        }
+    }
     return Text.str();
 }
 

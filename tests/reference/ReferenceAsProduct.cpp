@@ -24,7 +24,8 @@ void EllipsePixels(const TPixels& P, TBounds Rect, bool HasFill, std::uint32_t F
     Reference::EllipsePixels(P, Rect, HasFill, Fill, Outline);
 }
 
-void FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
-                     std::uint32_t Replacement) {
+TRect FloodFillPixels(const TPixels& P, TCoord X, TCoord Y, std::uint32_t Target,
+                      std::uint32_t Replacement) {
     Reference::FloodFillPixels(P, X, Y, Target, Replacement);
+    return {0, 0, P.Width, P.Height}; // anything may have changed
 }

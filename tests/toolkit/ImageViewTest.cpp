@@ -1,3 +1,4 @@
+#include "Bitmap.h"
 #include "Controls.h"
 #include "NamedCases.h"
 
@@ -92,6 +93,28 @@ TEST_P(TImageViewTest, RepaintsOnlyWhatChangedAndShowsThePicture) {
         << "the window does not show the picture";
 }
 
+// A picture drawn over the whole surface again, after it has changed
+// itself, is shown as it is now.
+TEST(TImageViewBitmapTest, ShowsABackgroundPictureThatChangedInBetween) {
+    TForm Form("", 120, 90);
+    TImage Image(&Form, 0, 0, 120, 90);
+    TBitmap Road;
+    Road.SetSize(120, 90);
+    Image.Canvas().Draw(0, 0, Road);
+    Form.Show();
+    for (int I = 0; I < 100 && !Form.Window()->windowHandle()->isExposed(); ++I) {
+        Settle();
+    }
+    Settle();
+    Road.Canvas().SetPixel(5, 5, clRed);
+    Image.Canvas().Draw(0, 0, Road);
+    Settle();
+    const QImage Shown =
+        Form.Window()->screen()->grabWindow(Form.Window()->winId(), 0, 0, 120, 90).toImage();
+    EXPECT_EQ(Image.Canvas().Pixel(5, 5), clRed);
+    EXPECT_TRUE(Shown.convertToFormat(QImage::Format_RGB32) == Image.Picture());
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, TImageViewTest,
                          testing::Values(TChangeCase{"Nothing", [](TCanvas&) {}},
                                          TChangeCase{"OneDot",
@@ -105,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, TImageViewTest,
                                                          C.SetPixel(119, 89, clBlack);
                                                          C.Brush.Color = clWhite;
                                                          C.FillRect({50, 30, 70, 60});
+                                                     }},
+                                         TChangeCase{"AnotherBackground",
+                                                     [](TCanvas& C) {
+                                                         C.Brush.Color = clWhite;
+                                                         C.FillRect({0, 0, 120, 90});
                                                      }},
                                          TChangeCase{"LineRemoved",
                                                      [](TCanvas& C) {
