@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,23 @@ void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb) {
     const TCoord Top = std::max<TCoord>(Rect.Top, 0);
     const TCoord Right = std::min<TCoord>(Rect.Right, P.Width);
     const TCoord Bottom = std::min<TCoord>(Rect.Bottom, P.Height);
-    for (TCoord Y = Top; Y < Bottom; ++Y) {
-        std::fill(&P.At(Left, Y), &P.At(Left, Y) + std::max<TCoord>(Right - Left, 0), Rgb);
+    if (Left >= Right || Top >= Bottom) {
+        return;
+    }
+    // Whole rows that follow each other are one run; a colour of four equal
+    // bytes, white above all, is written by the much faster memset.
+    const bool Contiguous = Left == 0 && Right == P.Width && P.Stride == P.Width;
+    const TCoord Run = Contiguous ? (Right - Left) * (Bottom - Top) : Right - Left;
+    const TCoord Rows = Contiguous ? 1 : Bottom - Top;
+    const auto Byte = static_cast<std::uint8_t>(Rgb);
+    const bool Bytewise = Rgb == Byte * 0x01010101u;
+    for (TCoord Row = Top; Row < Top + Rows; ++Row) {
+        std::uint32_t* First = &P.At(Left, Row);
+        if (Bytewise) {
+            std::memset(First, Byte, Run * sizeof(std::uint32_t));
+        } else {
+            std::fill(First, First + Run, Rgb);
+        }
     }
 }
 
