@@ -24,6 +24,19 @@ template <class TWidget> TWidget* Place(TForm* Owner, int Left, int Top, int Wid
     return Widget;
 }
 
+// The text box's view: shown, it goes back to the start of its text.
+class TMemoEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void showEvent(QShowEvent* Event) override {
+        QPlainTextEdit::showEvent(Event);
+        moveCursor(QTextCursor::Start);
+        ensureCursorVisible();
+    }
+};
+
 } // namespace
 
 TButton::TButton(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption)
@@ -56,7 +69,8 @@ TLabel::~TLabel() {
 }
 
 void TLabel::SetFont(const TLabelFont& Font) {
-    QFont LabelFont(ToQString(Font.Name));
+    QFont LabelFont;
+    LabelFont.setFamilies({ToQString(Font.Name), ToQString(Font.Substitute)});
     LabelFont.setPixelSize(Font.PixelHeight);
     LabelFont.setBold(Font.Bold);
     Label->setFont(LabelFont);
@@ -108,7 +122,7 @@ void TComboBox::SetText(const std::string& Text) {
 }
 
 TMemo::TMemo(TForm* Owner, int Left, int Top, int Width, int Height)
-    : TControl(Owner), Edit(Place<QPlainTextEdit>(Owner, Left, Top, Width, Height)) {
+    : TControl(Owner), Edit(Place<TMemoEdit>(Owner, Left, Top, Width, Height)) {
     Edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

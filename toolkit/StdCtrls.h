@@ -28,8 +28,10 @@ private:
 };
 
 // A label's own font, as a window layout stores it: a height in pixels.
+// Substitute stands in where the named font is not installed.
 struct TLabelFont {
     std::string Name;
+    std::string Substitute;
     int PixelHeight = 0;
     bool Bold = false;
     TColor Color = clBlack;
@@ -65,7 +67,9 @@ private:
     QComboBox* Box;
 };
 
-// A multi-line text box: editable, long lines wrap, no scroll bars.
+// A multi-line text box: editable, long lines wrap, no scroll bars. Every
+// time it is shown it shows its first line, as nothing would tell that there
+// is more above.
 class TMemo : public TControl {
 public:
     TMemo(TForm* Owner, int Left, int Top, int Width, int Height);
