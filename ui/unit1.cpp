@@ -16,7 +16,7 @@ constexpr int FrameWidth = 133;
 constexpr int FrameHeight = 300;
 constexpr TColor MenuColour = 0x80FF80;
 // Free fonts that stand in for the title's and the help note's own fonts.
-const char* const TitleSubstitute = "Liberation Serif";
+const char* const TitleSubstitute = "DejaVu Serif";
 const char* const HelpSubstitute = "Liberation Sans";
 
 std::unique_ptr<TBitmap> CutFrame(const TBitmap& Picture, int Index) {
