@@ -1,8 +1,10 @@
 # Shared by scripts/play and scripts/test: installs what the build needs on
 # Debian 12 when it is missing. Sourced, not run.
 
-# What building the game needs; the tests name what they need on top.
-KRELVINA_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
+# What building and running the game needs (the windows are laid out for
+# Liberation Sans; the title is drawn in DejaVu Serif); the tests name what
+# they need on top.
+KRELVINA_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation2 fonts-dejavu-core)
 
 krelvina_missing_packages() {
     local Missing=() Package
