@@ -116,14 +116,15 @@ const TDepth Depths[] = {
      [] { WriteSave(std::string("\x01\x00\x00", 3)); }, PressNInTheGame},
     {"in a key of the game window, a save refused for its speed",
      [] {
-         std::string Bytes(20 + 5 * 4, '\0');
-         Bytes[0] = 1;
+         std::string Bytes(20, '\0');
+         Bytes[0] = 1;          // difficulty 1: five lanes
          Bytes[4 + 6] = '\x6D'; // x = 235
          Bytes[4 + 7] = '\x40';
          Bytes[12 + 6] = '\x82'; // y = 600
          Bytes[12 + 7] = '\x40';
-         Bytes[20] = 1; // one car in lane 0 ...
+         Bytes += std::string("\x01\x00\x00\x00", 4); // the top lane holds one car:
          Bytes += std::string("\x10\x00\x00\x00\x64\x00\x00\x00\x00\x00\x00\x00", 12); // speed 0
+         Bytes += std::string(4 * 4, '\0'); // the other lanes are empty
          WriteSave(Bytes);
      },
      PressNInTheGame},
