@@ -61,8 +61,7 @@ void Refuse(const std::string& Why) {
     throw ESavedGameError(Why);
 }
 
-void CheckRange(const TSavedPlace& Place, std::int32_t Value, std::int32_t Low,
-                std::int32_t High) {
+void CheckRange(const TSavedPlace& Place, std::int32_t Value, std::int32_t Low, std::int32_t High) {
     if (Value < Low || Value > High) {
         Refuse(OutsideRangeText(Place, Value, Low, High));
     }

@@ -132,6 +132,5 @@ std::string PlayerOutsideText(double X, double Y, int Width, int Height) {
 std::string TooManyCarsText(int Lane, std::int64_t Count, std::size_t BytesLeft,
                             std::size_t BytesPerCar) {
     return "počet áut" + InLane(Lane) + " je " + std::to_string(Count) + ", ale súbor má už len " +
-           std::to_string(BytesLeft) + " bajtov a jedno auto zaberá " +
-           std::to_string(BytesPerCar);
+           std::to_string(BytesLeft) + " bajtov a jedno auto zaberá " + std::to_string(BytesPerCar);
 }
