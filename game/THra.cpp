@@ -39,17 +39,16 @@ THra::~THra() = default;
 void THra::MakeLanes() {
     PoleAut.clear();
     for (int I = 0; I < PocetPruhov; ++I) {
-        PoleAut.push_back(std::make_unique<TRobotGroup>());
+        PoleAut.push_back(std::make_unique<TLane>());
     }
 }
 
 TAuto& THra::Auto(int I, int J) const {
-    // Lanes hold nothing but cars.
-    return static_cast<TAuto&>(*PoleAut[I]->GetRobot(J));
+    return *PoleAut[I]->GetRobot(J);
 }
 
 void THra::PridajAuto(int Pruh) {
-    TRobotGroup& Lane = *PoleAut[Pruh];
+    TLane& Lane = *PoleAut[Pruh];
     bool Pomocne = true;
     for (int J = 0; J < Lane.Count(); ++J) {
         if (!Auto(Pruh, J).NaCeste()) {
@@ -63,7 +62,7 @@ void THra::PridajAuto(int Pruh) {
     for (int J = 0; J < Lane.Count(); ++J) {
         New->AbyNenarazil(Auto(Pruh, J));
     }
-    Lane.NewRobot(New.release());
+    Lane.NewRobot(std::move(New));
 }
 
 void THra::Tik() {
@@ -83,7 +82,7 @@ void THra::Tik() {
     }
     Hrac->Nakresli();
     for (int I = 0; I < LaneCount(); ++I) {
-        TRobotGroup& Lane = *PoleAut[I];
+        TLane& Lane = *PoleAut[I];
         for (int J = 0, Count = Lane.Count(); J < Count; ++J) {
             if (Auto(I, J).Mimo()) {
                 Lane.EraseRobot(J);

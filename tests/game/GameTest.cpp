@@ -20,7 +20,7 @@ int EntryOf(int Lane) {
 // The cars of a lane, front first, that were already there in Before.
 std::vector<TRobot*> Remaining(const THra& Game, int Lane, const std::set<TRobot*>& Before) {
     std::vector<TRobot*> Cars;
-    const TRobotGroup& Group = *Game.PoleAut[Lane];
+    const TLane& Group = *Game.PoleAut[Lane];
     for (int J = 0; J < Group.Count(); ++J) {
         if (Before.count(Group.GetRobot(J))) {
             Cars.push_back(Group.GetRobot(J));
@@ -30,7 +30,7 @@ std::vector<TRobot*> Remaining(const THra& Game, int Lane, const std::set<TRobot
 }
 
 void ClearLane(THra& Game, int Lane) {
-    TRobotGroup& Group = *Game.PoleAut[Lane];
+    TLane& Group = *Game.PoleAut[Lane];
     for (int J = 0; J < Group.Count(); ++J) {
         Group.EraseRobot(J);
     }
@@ -132,7 +132,7 @@ class TGameEntryTest : public TGameTest, public testing::WithParamInterface<TEnt
 TEST_P(TGameEntryTest, LaneTakesACarOnlyWhenAllItsCarsAreOnTheRoad) {
     const TEntryCase& Case = GetParam();
     THra& Game = NewGame(2);
-    const TRobotGroup& Lane = *Game.PoleAut[Case.Lane];
+    const TLane& Lane = *Game.PoleAut[Case.Lane];
     for (const int SurX : Case.Cars) {
         PutCar(Case.Lane, SurX, 14);
     }
