@@ -85,20 +85,23 @@ TControl::~TControl() {
     }
 }
 
+void TControl::Adopt(std::unique_ptr<QWidget> Widget, int Left, int Top, int Width, int Height) {
+    Widget->setGeometry(Left, Top, Width, Height);
+    ControlWidget = std::move(Widget);
+}
+
 TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
     : TControl(Owner), Image(std::make_unique<QImage>(Width, Height, QImage::Format_RGB32)),
       ImageCanvas(std::make_unique<TCanvas>(*Image)) {
     Image->fill(Qt::white);
     if (Owner) {
-        View = new TImageView(Owner->Window(), *Image);
-        View->setGeometry(Left, Top, Width, Height);
-        ImageCanvas->OnChange = [View = View] { View->update(); };
+        QWidget* View =
+            Own(std::make_unique<TImageView>(Owner->Window(), *Image), Left, Top, Width, Height);
+        ImageCanvas->OnChange = [View] { View->update(); };
     }
 }
 
-TImage::~TImage() {
-    delete View;
-}
+TImage::~TImage() = default;
 
 int TImage::Width() const {
     return Image->width();
