@@ -57,8 +57,9 @@ public:
     const QImage& Picture() const { return *Image; }
 
 private:
-    std::unique_ptr<QImage> Image;
-    std::unique_ptr<TCanvas> ImageCanvas;
+    // Const, so that the picture the canvas refers to is never replaced.
+    const std::unique_ptr<QImage> Image;
+    const std::unique_ptr<TCanvas> ImageCanvas;
 };
 
 // A top-level window. It joins the application's components when created.
