@@ -117,7 +117,7 @@ bool THra::Kolizia() {
     const int S = Hrac->Strana;
     const TCanvas& Canvas = C->Canvas();
     const auto Hits = [&](double PX, double PY) {
-        const TColor Colour = Canvas.Pixel(Pixel(PX), Pixel(PY));
+        const TColor Colour = Canvas.Pixel(RoundToPixel(PX), RoundToPixel(PY));
         return Colour != Farbac && Colour != clNoPixel;
     };
     for (int P = 0; P <= S; ++P) {
