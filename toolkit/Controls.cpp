@@ -13,6 +13,22 @@
 
 namespace {
 
+// The virtual-key code of a Qt key, or 0 for a key without one here.
+std::uint16_t VirtualKeyOf(int QtKey) {
+    switch (QtKey) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
+    }
+}
+
 // Shows an image control's picture; it never draws anything of its own.
 class TImageView : public QWidget {
 public:
@@ -57,21 +73,6 @@ private:
 };
 
 } // namespace
-
-std::uint16_t VirtualKeyOf(int QtKey) {
-    switch (QtKey) {
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    default:
-        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
-    }
-}
 
 TControl::TControl(TForm* Owner) : ControlOwner(Owner) {
     if (Owner) {
