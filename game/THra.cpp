@@ -31,7 +31,6 @@ THra::THra(TImage* G, const std::string& D, int Ob, TTimer* TT) : C(G), T(TT) {
     MakeLanes();
     Hrac = std::make_unique<THrac>(C);
     Hrac->Nakresli();
-    Farbac = clSilver;
 }
 
 THra::~THra() = default;

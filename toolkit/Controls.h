@@ -71,6 +71,8 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     const std::vector<TControl*>& Controls() const { return Children; }
+    // Windows that show moving pictures ask for this, as the game's windows
+    // do; Qt double-buffers every widget anyway, so nothing reads it.
     bool DoubleBuffered = false;
     QWidget* Window() const { return FormWindow.get(); }
 
