@@ -83,8 +83,13 @@ TEST_F(TCanvasTest, FarAwayAndHugeCoordinatesAreClipped) {
     Canvas.Line(20, 0, 20 + Far, 2 * Far);
     EXPECT_EQ(Canvas.Pixel(20, 0), clBlack);
     EXPECT_EQ(Canvas.Pixel(30, 20), clBlack);
+    // The whole picture lies deep inside a huge ellipse and a huge rectangle.
+    Canvas.Brush.Color = clRed;
     Canvas.Ellipse(-Far, -Far, Far, Far);
+    EXPECT_TRUE(PixelsNotOf(Canvas, clRed).empty());
+    Canvas.Brush.Color = clYellow;
     Canvas.FillRect({-Far, -Far, Far, Far});
+    EXPECT_TRUE(PixelsNotOf(Canvas, clYellow).empty());
 }
 
 TEST_F(TCanvasTest, EllipseFillsItsBoxAndOutlinesWithThePen) {
