@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Files.h"
 #include "KrelvinaUnit.h"
+#include "Messages.h"
 #include "SavedGame.h"
 #include "THra.h"
 #include "Timer.h"
@@ -32,7 +33,7 @@ void THra::Nacitanie() {
     try {
         Game = DecodeSavedGame(ReadFileBytes(SaveFileName), {C->Width(), C->Height(), PocetPruhov});
     } catch (const ESavedGameError& Error) {
-        throw EInOutError("Cannot load \"" + SaveFileName + "\": " + Error.what());
+        throw EInOutError(RefusedSaveText(SaveFileName, Error.what()));
     }
 
     T->SetEnabled(false);
@@ -45,11 +46,11 @@ void THra::Nacitanie() {
     MakeLanes();
     for (int I = 0; I < LaneCount(); ++I) {
         for (const TSavedCar& Saved : Game.Lanes[I]) {
-            auto* Car = new TAuto(I, C);
-            PoleAut[I]->NewRobot(Car);
+            auto Car = std::make_unique<TAuto>(I, C);
             Car->F = Saved.F;
             Car->SurX = Saved.SurX;
             Car->Rychlost = Saved.Rychlost;
+            PoleAut[I]->NewRobot(std::move(Car));
         }
     }
     T->SetEnabled(true);

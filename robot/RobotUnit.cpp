@@ -141,7 +141,7 @@ bool ClipToReach(TSegment& S) {
 
 } // namespace
 
-long long Pixel(double Value) {
+long long RoundToPixel(double Value) {
     return static_cast<long long>(std::clamp(std::nearbyint(Value), -PixelLimit, PixelLimit));
 }
 
@@ -256,7 +256,7 @@ void TRobot::MoveXY(double NewX, double NewY) {
     FY = NewY;
     TCanvas& Canvas = Surface();
     if (HasPixel(FX, FY)) {
-        Canvas.MoveTo(Pixel(FX), Pixel(FY));
+        Canvas.MoveTo(RoundToPixel(FX), RoundToPixel(FY));
     }
 }
 
@@ -312,7 +312,7 @@ void TRobot::Text(const std::string& NewText) {
     Canvas.Font.Color = FPC;
     Canvas.Brush.Style = TBrushStyle::bsClear;
     if (HasPixel(FX, FY)) {
-        Canvas.TextOut(Pixel(FX), Pixel(FY), NewText);
+        Canvas.TextOut(RoundToPixel(FX), RoundToPixel(FY), NewText);
     }
 }
 
@@ -337,7 +337,7 @@ void TRobot::Fill(TColor NewColor) {
     if (!HasPixel(FX, FY)) {
         return;
     }
-    const long long X = Pixel(FX), Y = Pixel(FY);
+    const long long X = RoundToPixel(FX), Y = RoundToPixel(FY);
     const TColor Under = Canvas.Pixel(X, Y);
     Canvas.FloodFill(X, Y, Under, TFillStyle::fsSurface);
 }

@@ -15,8 +15,8 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    // Loads a Windows bitmap file; raises EInOutError naming the file when it
-    // is missing or is not a readable bitmap.
+    // Loads a Windows bitmap file; raises EInOutError naming the file and the
+    // cause when it cannot be read or is not a bitmap.
     void LoadFromFile(const std::string& FileName);
     void SetSize(int NewWidth, int NewHeight);
 
@@ -27,6 +27,8 @@ public:
     const QImage& Picture() const { return *Image; }
 
 private:
-    std::unique_ptr<QImage> Image;
-    std::unique_ptr<TCanvas> BitmapCanvas;
+    // Const, so that the picture the canvas refers to is never replaced:
+    // loading and resizing assign into it.
+    const std::unique_ptr<QImage> Image;
+    const std::unique_ptr<TCanvas> BitmapCanvas;
 };

@@ -4,7 +4,9 @@
 #include "Keys.h"
 #include "Raster.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -17,6 +19,22 @@
 #include <vector>
 
 namespace {
+
+// The virtual-key code of a Qt key, or 0 for a key without one here.
+std::uint16_t VirtualKeyOf(int QtKey) {
+    switch (QtKey) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
+    }
+}
 
 // Shows an image control's picture; it never draws anything of its own.
 // After the picture changes it repaints only the pixels that differ from
@@ -145,22 +163,24 @@ private:
     TForm& Form;
 };
 
-} // namespace
+// The font every window and control is laid out for.
+const char* const WindowFontFamily = "Liberation Sans";
+constexpr int WindowFontPoints = 9;
 
-std::uint16_t VirtualKeyOf(int QtKey) {
-    switch (QtKey) {
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    default:
-        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
+// Once, before the first window: controls take the application's font. Where
+// the family is missing the system's sans font stands in.
+void UseWindowFont() {
+    static bool Done = false;
+    if (Done) {
+        return;
     }
+    Done = true;
+    QFont Font(QString::fromLatin1(WindowFontFamily), WindowFontPoints);
+    Font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(Font);
 }
+
+} // namespace
 
 TControl::TControl(TForm* Owner) : ControlOwner(Owner) {
     if (Owner) {
@@ -174,21 +194,23 @@ TControl::~TControl() {
     }
 }
 
+void TControl::Adopt(std::unique_ptr<QWidget> Widget, int Left, int Top, int Width, int Height) {
+    Widget->setGeometry(Left, Top, Width, Height);
+    ControlWidget = std::move(Widget);
+}
+
 TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
     : TControl(Owner), Image(std::make_unique<QImage>(Width, Height, QImage::Format_RGB32)),
       ImageCanvas(std::make_unique<TCanvas>(*Image)) {
     Image->fill(Qt::white);
     if (Owner) {
-        auto* Shower = new TImageView(Owner->Window(), *Image, *ImageCanvas);
-        Shower->setGeometry(Left, Top, Width, Height);
-        ImageCanvas->OnChange = [Shower] { Shower->PictureChanged(); };
-        View = Shower;
+        TImageView* View = Own(std::make_unique<TImageView>(Owner->Window(), *Image, *ImageCanvas),
+                               Left, Top, Width, Height);
+        ImageCanvas->OnChange = [View] { View->PictureChanged(); };
     }
 }
 
-TImage::~TImage() {
-    delete View;
-}
+TImage::~TImage() = default;
 
 int TImage::Width() const {
     return Image->width();
@@ -198,7 +220,7 @@ int TImage::Height() const {
 }
 
 TForm::TForm(const std::string& Caption, int ClientWidth, int ClientHeight)
-    : FormWindow(std::make_unique<TFormWindow>(*this)) {
+    : FormWindow((UseWindowFont(), std::make_unique<TFormWindow>(*this))) {
     FormWindow->setWindowTitle(QString::fromStdString(Caption));
     FormWindow->resize(ClientWidth, ClientHeight);
     Application.AddComponent(this);
@@ -215,6 +237,9 @@ void TForm::Show() {
 }
 
 void TForm::ShowModal() {
+    if (Application.Terminated()) {
+        return;
+    }
     auto& Window = static_cast<TFormWindow&>(*FormWindow);
     Window.setWindowModality(Qt::ApplicationModal);
     Show();
