@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -94,14 +95,19 @@ void Kolizia(benchmark::State& State) {
 }
 BENCHMARK(Kolizia);
 
+// The floor of a tick that paints its whole frame: clearing a 500 x 600
+// 32-bit frame and copying the road picture onto it, straight in memory,
+// with no canvas that could skip the work.
 void ClearAndCopyFrame(benchmark::State& State) {
     TBitmap Road;
     Road.LoadFromFile(RoadPicture);
-    TCanvas& Canvas = TestSurface().Canvas();
+    const QImage& Source = Road.Picture();
+    QImage Frame(Source.size(), QImage::Format_RGB32);
     for (auto _ : State) {
-        Canvas.Brush.Color = clWhite;
-        Canvas.FillRect(TestSurface().ClientRect());
-        Canvas.Draw(0, 0, Road);
+        Frame.fill(Qt::white);
+        for (int Row = 0; Row < Frame.height(); ++Row) {
+            std::memcpy(Frame.scanLine(Row), Source.constScanLine(Row), Frame.bytesPerLine());
+        }
         benchmark::ClobberMemory();
     }
 }

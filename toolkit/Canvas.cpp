@@ -47,7 +47,18 @@ void Add(std::vector<TRect>& Rects, const TRect& Rect) {
 
 } // namespace
 
-TCanvas::TCanvas(QImage& Picture) : Picture(Picture) {}
+TCanvas::TCanvas(QImage& Picture, bool PutsOffCovers)
+    : Picture(Picture), PutsOffCovers(PutsOffCovers) {}
+
+void TCanvas::Settle() const {
+    if (!FillPutOff) {
+        return;
+    }
+    FillPutOff = false;
+    FillRectPixels(PixelsOf(Picture), {0, 0, Width(), Height()}, PutOffRgb);
+    Held = {TCover::Fill, PutOffRgb};
+    SinceHeld.clear();
+}
 
 int TCanvas::Width() const {
     return Picture.width();
@@ -63,6 +74,9 @@ void TCanvas::Changed(const TRect& Touched) {
     if (Cut.Left < Cut.Right && Cut.Top < Cut.Bottom) {
         Add(SinceCover, Cut);
         Add(SinceAsked, Cut);
+        if (PutsOffCovers) {
+            Add(SinceHeld, Cut);
+        }
     }
     if (OnChange) {
         OnChange();
@@ -80,6 +94,7 @@ void TCanvas::Covered(const TCover& NewCover) {
 }
 
 std::vector<TRect> TCanvas::TakeChanges() {
+    Settle();
     std::vector<TRect> Changes;
     if (!CoveredSinceAsked) {
         Changes = SinceAsked;
@@ -101,12 +116,20 @@ void TCanvas::FillRect(const TRect& Rect) {
     if (Brush.Style == TBrushStyle::bsClear) {
         return;
     }
-    FillRectPixels(PixelsOf(Picture), Rect, ToRgb(Brush.Color));
+    const std::uint32_t Rgb = ToRgb(Brush.Color);
     if (Rect.Left <= 0 && Rect.Top <= 0 && Rect.Right >= Width() && Rect.Bottom >= Height()) {
-        Covered({TCover::Fill, ToRgb(Brush.Color)});
-    } else {
-        Changed(Rect);
+        if (PutsOffCovers) {
+            FillPutOff = true;
+            PutOffRgb = Rgb;
+        } else {
+            FillRectPixels(PixelsOf(Picture), Rect, Rgb);
+        }
+        Covered({TCover::Fill, Rgb});
+        return;
     }
+    Settle();
+    FillRectPixels(PixelsOf(Picture), Rect, Rgb);
+    Changed(Rect);
 }
 
 void TCanvas::MoveTo(TCoord X, TCoord Y) {
@@ -115,6 +138,7 @@ void TCanvas::MoveTo(TCoord X, TCoord Y) {
 }
 
 void TCanvas::LineTo(TCoord X, TCoord Y) {
+    Settle();
     LinePixels(PixelsOf(Picture), PenX, PenY, X, Y, Pen.Width, ToRgb(Pen.Color));
     const TCoord Reach = std::max(Pen.Width, 1);
     const TRect Touched{Near(std::min(PenX, X)) - Reach, Near(std::min(PenY, Y)) - Reach,
@@ -129,6 +153,7 @@ void TCanvas::Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2) {
 }
 
 void TCanvas::Ellipse(long double X1, long double Y1, long double X2, long double Y2) {
+    Settle();
     EllipsePixels(PixelsOf(Picture), {X1, Y1, X2, Y2}, Brush.Style == TBrushStyle::bsSolid,
                   ToRgb(Brush.Color), ToRgb(Pen.Color));
     const auto Cut = [](long double Value, TCoord Limit) {
@@ -139,6 +164,7 @@ void TCanvas::Ellipse(long double X1, long double Y1, long double X2, long doubl
 }
 
 TColor TCanvas::Pixel(TCoord X, TCoord Y) const {
+    Settle();
     if (X < 0 || Y < 0 || X >= Picture.width() || Y >= Picture.height()) {
         return clNoPixel;
     }
@@ -147,6 +173,7 @@ TColor TCanvas::Pixel(TCoord X, TCoord Y) const {
 }
 
 void TCanvas::SetPixel(TCoord X, TCoord Y, TColor Color) {
+    Settle();
     const TPixels P = PixelsOf(Picture);
     if (P.Contains(X, Y)) {
         P.At(X, Y) = ToRgb(Color);
@@ -155,6 +182,7 @@ void TCanvas::SetPixel(TCoord X, TCoord Y, TColor Color) {
 }
 
 void TCanvas::FloodFill(TCoord X, TCoord Y, TColor Color, TFillStyle) {
+    Settle();
     // Only the connected area of the given colour is filled; a point outside
     // the picture or of another colour fills nothing.
     if (Brush.Style == TBrushStyle::bsClear || Pixel(X, Y) != Color) {
@@ -164,6 +192,7 @@ void TCanvas::FloodFill(TCoord X, TCoord Y, TColor Color, TFillStyle) {
 }
 
 void TCanvas::TextOut(TCoord X, TCoord Y, const std::string& Text) {
+    Settle();
     if (std::max(std::llabs(X), std::llabs(Y)) > PainterRange) {
         return;
     }
@@ -189,28 +218,49 @@ void TCanvas::TextOut(TCoord X, TCoord Y, const std::string& Text) {
 
 void TCanvas::Draw(TCoord X, TCoord Y, const TBitmap& Bitmap) {
     const QImage& Source = Bitmap.Picture();
-    const TPixels Target = PixelsOf(Picture);
     const TCoord Left = std::max<TCoord>(X, 0);
-    const TCoord Right = std::min<TCoord>(X + Source.width(), Target.Width);
-    if (Left >= Right) {
+    const TCoord Right = std::min<TCoord>(X + Source.width(), Width());
+    const TCoord Top = std::max<TCoord>(Y, 0);
+    const TCoord Bottom = std::min<TCoord>(Y + Source.height(), Height());
+    if (Left >= Right || Top >= Bottom) {
         return;
     }
-    const TCoord Top = std::max<TCoord>(Y, 0);
-    const TCoord Bottom = std::min<TCoord>(Y + Source.height(), Target.Height);
-    for (TCoord Row = Top; Row < Bottom; ++Row) {
-        const auto* From = reinterpret_cast<const std::uint32_t*>(Source.constScanLine(Row - Y));
-        std::memcpy(&Target.At(Left, Row), From + (Left - X),
-                    (Right - Left) * sizeof(std::uint32_t));
-    }
-    if (Left == 0 && Top == 0 && Right == Target.Width && Bottom == Target.Height) {
-        // The key changes whenever the bitmap's pixels do.
-        Covered({TCover::Bitmap, Source.cacheKey(), X, Y});
-    } else {
+    const auto CopyRows = [&](const TRect& Area) {
+        const TPixels Target = PixelsOf(Picture);
+        for (TCoord Row = Area.Top; Row < Area.Bottom; ++Row) {
+            const auto* From =
+                reinterpret_cast<const std::uint32_t*>(Source.constScanLine(Row - Y));
+            std::memcpy(&Target.At(Area.Left, Row), From + (Area.Left - X),
+                        (Area.Right - Area.Left) * sizeof(std::uint32_t));
+        }
+    };
+    if (Left != 0 || Top != 0 || Right != Width() || Bottom != Height()) {
+        Settle();
+        CopyRows({Left, Top, Right, Bottom});
         Changed({Left, Top, Right, Bottom});
+        return;
     }
+    // The key changes whenever the bitmap's pixels do.
+    const TCover NewCover{TCover::Bitmap, Source.cacheKey(), X, Y};
+    // The whole picture is painted over, so a put-off fill never needs
+    // painting; where the picture already holds this bitmap, only what was
+    // drawn on it since needs copying back.
+    FillPutOff = false;
+    if (PutsOffCovers && Held.SamePixelsAs(NewCover)) {
+        for (const TRect& Area : SinceHeld) {
+            CopyRows(Area);
+        }
+    } else {
+        CopyRows({Left, Top, Right, Bottom});
+    }
+    Held = NewCover;
+    SinceHeld.clear();
+    Covered(NewCover);
 }
 
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {
+    Settle();
+    Source.Settle();
     const auto Fits = [](const TRect& R) {
         return std::max({std::llabs(R.Left), std::llabs(R.Top), std::llabs(R.Right),
                          std::llabs(R.Bottom)}) <= PainterRange;

@@ -50,7 +50,13 @@ public:
     // Picture must outlive the canvas and stay the same object: its owner
     // changes it only by assigning new contents to it, never by putting
     // another QImage in its place.
-    explicit TCanvas(QImage& Picture);
+    //
+    // PutsOffCovers: a fill of the whole picture is painted only when
+    // something looks at the pixels, and a bitmap drawn over the whole
+    // picture again copies only where the picture differs from it. Only for
+    // a picture that nobody but this canvas changes, ever, as an image
+    // control's: a bitmap's owner may load or resize it behind the canvas.
+    explicit TCanvas(QImage& Picture, bool PutsOffCovers = false);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -84,6 +90,11 @@ public:
     // call, so that a window can repaint just those.
     std::vector<TRect> TakeChanges();
 
+    // Paints a put-off fill, so that the picture holds what was drawn.
+    // Every operation here does it first; whoever reads the picture past the
+    // canvas calls it too.
+    void Settle() const;
+
 private:
     // The last drawing that covered the whole picture, told apart by what it
     // painted: two covers are equal only when they left the same pixels.
@@ -98,6 +109,7 @@ private:
     };
 
     QImage& Picture;
+    const bool PutsOffCovers;
     TCoord PenX = 0;
     TCoord PenY = 0;
     TCover Cover;
@@ -106,6 +118,12 @@ private:
     std::vector<TRect> AskedSinceCover;
     std::vector<TRect> SinceAsked;
     bool CoveredSinceAsked = true; // nothing is known before the first call
+    // What the pixels really hold while a fill is put off: a cover and the
+    // rectangles drawn since.
+    mutable TCover Held;
+    mutable std::vector<TRect> SinceHeld;
+    mutable bool FillPutOff = false;
+    mutable std::uint32_t PutOffRgb = 0;
 
     void Changed(const TRect& Touched);
     void Covered(const TCover& NewCover);

@@ -60,6 +60,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override {
+        Canvas.Settle();
         QPainter Painter(this);
         for (const QRect& Rect : Event->region()) {
             Painter.drawImage(Rect.topLeft(), Picture, Rect);
@@ -201,7 +202,7 @@ void TControl::Adopt(std::unique_ptr<QWidget> Widget, int Left, int Top, int Wid
 
 TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
     : TControl(Owner), Image(std::make_unique<QImage>(Width, Height, QImage::Format_RGB32)),
-      ImageCanvas(std::make_unique<TCanvas>(*Image)) {
+      ImageCanvas(std::make_unique<TCanvas>(*Image, true)) {
     Image->fill(Qt::white);
     if (Owner) {
         TImageView* View = Own(std::make_unique<TImageView>(Owner->Window(), *Image, *ImageCanvas),

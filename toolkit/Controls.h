@@ -54,7 +54,10 @@ public:
     TRect ClientRect() const { return {0, 0, Width(), Height()}; }
     TCanvas& Canvas() { return *ImageCanvas; }
     const TCanvas& Canvas() const { return *ImageCanvas; }
-    const QImage& Picture() const { return *Image; }
+    const QImage& Picture() const {
+        ImageCanvas->Settle();
+        return *Image;
+    }
 
 private:
     // Const, so that the picture the canvas refers to is never replaced.
