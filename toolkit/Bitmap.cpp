@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include "Errors.h"
+#include "GameFolder.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -12,7 +13,7 @@ TBitmap::TBitmap()
 TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-    const QString Name = QString::fromStdString(FileName);
+    const QString Name = QString::fromStdString(DataFilePath(FileName));
     if (!QFileInfo(Name).isFile()) {
         throw EInOutError("Cannot open \"" + FileName + "\": file not found");
     }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Errors.h"
+#include "GameFolder.h"
 
 #include <fstream>
 #include <string>
@@ -24,7 +25,7 @@ TForm3::TForm3() : TForm("Pravidlá hry Krelvina", 460, 380) {
 void TForm3::FormCreate() {
     Memo1.Clear();
     Memo1.SetFontSize(RulesFontSize);
-    std::ifstream T(RulesFile, std::ios::binary);
+    std::ifstream T(DataFilePath(RulesFile), std::ios::binary);
     if (!T.is_open()) {
         throw EInOutError("Cannot open \"" + RulesFile + "\": File not found");
     }
