@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QWidget>
 
 namespace {
@@ -135,13 +137,27 @@ void TMemo::Clear() {
 }
 
 void TMemo::Add(const std::string& Line) {
+    // Appending carries the text cursor along when it sits at the end, as it
+    // does in an empty memo, and showing the memo then scrolls to it.
+    QTextCursor Cursor = Edit->textCursor();
+    const int Position = Cursor.position();
+    QScrollBar* Bar = Edit->verticalScrollBar();
+    const int Shown = Bar->value();
     Edit->appendPlainText(ToQString(Line));
+    Cursor.setPosition(Position);
+    Edit->setTextCursor(Cursor);
+    Bar->setValue(Shown);
 }
 
 void TMemo::SetFontSize(int Points) {
     QFont Font = Edit->font();
     Font.setPointSize(Points);
     Edit->setFont(Font);
+}
+
+int TMemo::TopLine() const {
+    // A plain text edit scrolls by whole lines: the bar's value is the line.
+    return Edit->verticalScrollBar()->value();
 }
 
 int TMemo::FontSize() const {

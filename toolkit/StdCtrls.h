@@ -73,9 +73,13 @@ public:
 
     std::vector<std::string> Lines() const;
     void Clear();
+    // Adds a line at the end; the view stays where it was, so a memo filled
+    // line by line shows its first line.
     void Add(const std::string& Line);
     void SetFontSize(int Points);
     int FontSize() const;
+    // The line shown at the top, 0 for the first.
+    int TopLine() const;
 
 private:
     QPlainTextEdit* Edit;

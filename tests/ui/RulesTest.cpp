@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "unit3.h"
 
+#include <QApplication>
 #include <filesystem>
 #include <fstream>
 
@@ -41,6 +42,19 @@ TEST_F(TRulesTest, MissingFileIsReportedAndLeavesAnEmptyMemo) {
     EXPECT_NE(Reports[0].find("pravidla.txt"), std::string::npos);
     EXPECT_TRUE(Rules.Memo1.Lines().empty());
     EXPECT_EQ(Rules.Memo1.FontSize(), 10);
+}
+
+TEST_F(TRulesTest, LongRulesOpenAtTheirFirstLine) {
+    std::string Content;
+    for (int Line = 0; Line < 200; ++Line) {
+        Content += "riadok " + std::to_string(Line) + "\n";
+    }
+    WriteRules(Content);
+    TForm3 Rules;
+    Rules.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(Rules.Memo1.TopLine(), 0);
+    EXPECT_EQ(Rules.Memo1.Lines().size(), 200u);
 }
 
 TEST_F(TRulesTest, ShippedRulesAreShown) {
