@@ -10,6 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from installed_game_test import lanes_with_cars, read_bmp  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 DIFFICULTY_BOX = (150, 67)
@@ -43,8 +44,15 @@ def main():
         x.keys(menu, *(["Up"] * 3 + ["Down"] * HARDEST))
         x.click(menu, *START_BUTTON)
         window = x.wait_window(game.pid, "^Krelvina hra$")
-        time.sleep(PLAY_SECONDS)
-        photograph(x, window, os.path.join(output, "game.png"))
+        road = read_bmp(os.path.join(data, "draha.bmp"))
+        busiest = 0
+        deadline = time.monotonic() + PLAY_SECONDS
+        while time.monotonic() < deadline:
+            lanes = len(lanes_with_cars(x.grab(window), road))
+            if lanes > busiest:
+                busiest = lanes
+                photograph(x, window, os.path.join(output, "game.png"))
+            time.sleep(0.3)
         x.close_window(window)
         x.wait_gone(window, game.pid)
         x.click(menu, *RULES_BUTTON)
