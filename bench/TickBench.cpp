@@ -6,6 +6,7 @@
 #include "KrelvinaUnit.h"
 #include "Random.h"
 #include "RobotUnit.h"
+#include "Surface.h"
 #include "THra.h"
 #include "Timer.h"
 
@@ -18,19 +19,13 @@ namespace {
 
 const std::string RoadPicture = KRELVINA_DATA_DIR "/draha.bmp";
 
-TImage& Surface() {
-    static TImage Image(nullptr, 0, 0, 500, 600);
-    SetImage(&Image);
-    return Image;
-}
-
 // Ticks long enough for every lane to fill up and empty again.
 constexpr int SteadyStateTicks = 5000;
 
 void Tik(benchmark::State& State) {
     SetRandSeed(2026);
     TTimer Timer(20);
-    THra Hra(&Surface(), RoadPicture, 2, &Timer);
+    THra Hra(&TestSurface(), RoadPicture, 2, &Timer);
     for (int I = 0; I < SteadyStateTicks; ++I) {
         Hra.Tik();
     }
@@ -49,7 +44,7 @@ BENCHMARK(Tik);
 void CarNakresli(benchmark::State& State) {
     CS(clSilver);
     Obtiaznost = 2;
-    TAuto Car(0, &Surface());
+    TAuto Car(0, &TestSurface());
     Car.SurX = 100;
     for (auto _ : State) {
         Car.Nakresli();
@@ -59,7 +54,7 @@ BENCHMARK(CarNakresli);
 
 void Kolizia(benchmark::State& State) {
     TTimer Timer(20);
-    THra Hra(&Surface(), RoadPicture, 2, &Timer);
+    THra Hra(&TestSurface(), RoadPicture, 2, &Timer);
     CS(clSilver); // nothing to hit: every one of the outline's pixels is read
     for (auto _ : State) {
         benchmark::DoNotOptimize(Hra.Kolizia());
@@ -71,10 +66,10 @@ BENCHMARK(Kolizia);
 void ClearAndCopyFrame(benchmark::State& State) {
     TBitmap Road;
     Road.LoadFromFile(RoadPicture);
-    TCanvas& Canvas = Surface().Canvas();
+    TCanvas& Canvas = TestSurface().Canvas();
     for (auto _ : State) {
         Canvas.Brush.Color = clWhite;
-        Canvas.FillRect(Surface().ClientRect());
+        Canvas.FillRect(TestSurface().ClientRect());
         Canvas.Draw(0, 0, Road);
         benchmark::ClobberMemory();
     }

@@ -15,6 +15,8 @@ struct TSavedCar {
     std::int32_t F = 0;
     std::int32_t SurX = 0;
     std::int32_t Rychlost = 0;
+
+    friend bool operator==(const TSavedCar&, const TSavedCar&) = default;
 };
 
 struct TSavedGame {
@@ -22,6 +24,8 @@ struct TSavedGame {
     double X = 0;
     double Y = 0;
     std::vector<std::vector<TSavedCar>> Lanes;
+
+    friend bool operator==(const TSavedGame&, const TSavedGame&) = default;
 };
 
 // What a saved game must fit: the picture it is loaded into and the lane

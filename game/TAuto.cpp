@@ -44,8 +44,9 @@ bool TAuto::NaCeste() const {
 }
 
 void TAuto::AbyNenarazil(const TAuto& Auto) {
-    // A speed of 0 or less can only come from a saved file; such a car never
-    // leaves, and there is nothing sensible to match against.
+    // A car that does not move never leaves, and there is nothing sensible to
+    // match against. The game makes none and loading refuses them; only a
+    // car set up by hand can be one.
     if (Auto.Rychlost <= 0) {
         return;
     }
@@ -75,7 +76,8 @@ void TAuto::Nakresli() {
     SetPC(F);
     SetH(90);
     FD(80);
-    // The body outline, clockwise from the front bottom corner.
+    // The body outline from the front bottom corner: up, back over the roof
+    // and down, anticlockwise on screen.
     SetH(0);
     SetPW(3);
     struct TStroke {

@@ -31,7 +31,6 @@ THra::THra(TImage* G, const std::string& D, int Ob, TTimer* TT) : C(G), T(TT) {
     MakeLanes();
     Hrac = std::make_unique<THrac>(C);
     Hrac->Nakresli();
-    Farbac = clSilver;
 }
 
 THra::~THra() = default;
@@ -39,17 +38,16 @@ THra::~THra() = default;
 void THra::MakeLanes() {
     PoleAut.clear();
     for (int I = 0; I < PocetPruhov; ++I) {
-        PoleAut.push_back(std::make_unique<TRobotGroup>());
+        PoleAut.push_back(std::make_unique<TLane>());
     }
 }
 
 TAuto& THra::Auto(int I, int J) const {
-    // Lanes hold nothing but cars.
-    return static_cast<TAuto&>(*PoleAut[I]->GetRobot(J));
+    return *PoleAut[I]->GetRobot(J);
 }
 
 void THra::PridajAuto(int Pruh) {
-    TRobotGroup& Lane = *PoleAut[Pruh];
+    TLane& Lane = *PoleAut[Pruh];
     bool Pomocne = true;
     for (int J = 0; J < Lane.Count(); ++J) {
         if (!Auto(Pruh, J).NaCeste()) {
@@ -63,7 +61,7 @@ void THra::PridajAuto(int Pruh) {
     for (int J = 0; J < Lane.Count(); ++J) {
         New->AbyNenarazil(Auto(Pruh, J));
     }
-    Lane.NewRobot(New.release());
+    Lane.NewRobot(std::move(New));
 }
 
 void THra::Tik() {
@@ -83,7 +81,7 @@ void THra::Tik() {
     }
     Hrac->Nakresli();
     for (int I = 0; I < LaneCount(); ++I) {
-        TRobotGroup& Lane = *PoleAut[I];
+        TLane& Lane = *PoleAut[I];
         for (int J = 0, Count = Lane.Count(); J < Count; ++J) {
             if (Auto(I, J).Mimo()) {
                 Lane.EraseRobot(J);
@@ -118,7 +116,7 @@ bool THra::Kolizia() {
     const int S = Hrac->Strana;
     const TCanvas& Canvas = C->Canvas();
     const auto Hits = [&](double PX, double PY) {
-        const TColor Colour = Canvas.Pixel(Pixel(PX), Pixel(PY));
+        const TColor Colour = Canvas.Pixel(RoundToPixel(PX), RoundToPixel(PY));
         return Colour != Farbac && Colour != clNoPixel;
     };
     for (int P = 0; P <= S; ++P) {

@@ -12,6 +12,9 @@
 class TImage;
 class TTimer;
 
+// One lane's cars, front first.
+using TLane = TRobotGroupOf<TAuto>;
+
 // The one save slot, in the working directory.
 inline const std::string SaveFileName = "ulozenahra.dat";
 
@@ -53,7 +56,7 @@ public:
     TImage* C; // not owned
     std::unique_ptr<TBitmap> Draha;
     TColor Farbac = clSilver;
-    std::vector<std::unique_ptr<TRobotGroup>> PoleAut; // one group per lane
+    std::vector<std::unique_ptr<TLane>> PoleAut; // one per lane
     std::unique_ptr<THrac> Hrac;
     TTimer* T; // not owned
 

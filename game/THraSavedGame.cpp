@@ -45,11 +45,11 @@ void THra::Nacitanie() {
     MakeLanes();
     for (int I = 0; I < LaneCount(); ++I) {
         for (const TSavedCar& Saved : Game.Lanes[I]) {
-            auto* Car = new TAuto(I, C);
-            PoleAut[I]->NewRobot(Car);
+            auto Car = std::make_unique<TAuto>(I, C);
             Car->F = Saved.F;
             Car->SurX = Saved.SurX;
             Car->Rychlost = Saved.Rychlost;
+            PoleAut[I]->NewRobot(std::move(Car));
         }
     }
     T->SetEnabled(true);

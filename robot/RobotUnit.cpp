@@ -56,7 +56,7 @@ bool HasPixel(double X, double Y) {
 
 } // namespace
 
-long long Pixel(double Value) {
+long long RoundToPixel(double Value) {
     return static_cast<long long>(std::clamp(std::nearbyint(Value), -PixelLimit, PixelLimit));
 }
 
@@ -150,7 +150,7 @@ void TRobot::SetXY(double NewX, double NewY) {
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = FPW;
     if (HasPixel(FX, FY) && HasPixel(NewX, NewY)) {
-        Canvas.Line(Pixel(FX), Pixel(FY), Pixel(NewX), Pixel(NewY));
+        Canvas.Line(RoundToPixel(FX), RoundToPixel(FY), RoundToPixel(NewX), RoundToPixel(NewY));
     }
     FX = NewX;
     FY = NewY;
@@ -169,7 +169,7 @@ void TRobot::MoveXY(double NewX, double NewY) {
     FY = NewY;
     TCanvas& Canvas = Surface();
     if (HasPixel(FX, FY)) {
-        Canvas.MoveTo(Pixel(FX), Pixel(FY));
+        Canvas.MoveTo(RoundToPixel(FX), RoundToPixel(FY));
     }
 }
 
@@ -212,7 +212,7 @@ void TRobot::Point(double NewWidth) {
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = 1;
     if (HasPixel(FX, FY)) {
-        const long long X = Pixel(FX), Y = Pixel(FY);
+        const long long X = RoundToPixel(FX), Y = RoundToPixel(FY);
         Canvas.Ellipse(X - R1, Y - R1, X + R2, Y + R2);
     }
 }
@@ -222,7 +222,7 @@ void TRobot::Text(const std::string& NewText) {
     Canvas.Font.Color = FPC;
     Canvas.Brush.Style = TBrushStyle::bsClear;
     if (HasPixel(FX, FY)) {
-        Canvas.TextOut(Pixel(FX), Pixel(FY), NewText);
+        Canvas.TextOut(RoundToPixel(FX), RoundToPixel(FY), NewText);
     }
 }
 
@@ -247,7 +247,7 @@ void TRobot::Fill(TColor NewColor) {
     if (!HasPixel(FX, FY)) {
         return;
     }
-    const long long X = Pixel(FX), Y = Pixel(FY);
+    const long long X = RoundToPixel(FX), Y = RoundToPixel(FY);
     const TColor Under = Canvas.Pixel(X, Y);
     Canvas.FloodFill(X, Y, Under, TFillStyle::fsSurface);
 }

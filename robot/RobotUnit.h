@@ -22,7 +22,7 @@ void SetImage(TImage* Image);
 void CS(TColor NewColor);
 
 // The pixel coordinate of a position: nearest integer, halves to even.
-long long Pixel(double Value);
+long long RoundToPixel(double Value);
 
 // A turtle: a position, a heading in degrees (0 up, growing clockwise) and a
 // pen. Every operation is virtual, and the ones built on others call them

@@ -1,5 +1,8 @@
 # Shared by scripts/play and scripts/test: installs what the build needs on
 # Debian 12 when it is missing. Sourced, not run.
+#
+# KRELVINA_SKIP_PACKAGES=1 skips the package step, for a machine that has the
+# tools and libraries installed some other way than by dpkg.
 
 # What building the game needs; the tests name what they need on top.
 KRELVINA_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
@@ -14,6 +17,9 @@ krelvina_missing_packages() {
 }
 
 krelvina_install_packages() {
+    if [ "${KRELVINA_SKIP_PACKAGES:-0}" = 1 ]; then
+        return 0
+    fi
     local Missing
     Missing=$(krelvina_missing_packages "$@")
     [ -z "$Missing" ] && return 0

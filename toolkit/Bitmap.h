@@ -27,6 +27,8 @@ public:
     const QImage& Picture() const { return *Image; }
 
 private:
-    std::unique_ptr<QImage> Image;
-    std::unique_ptr<TCanvas> BitmapCanvas;
+    // Const, so that the picture the canvas refers to is never replaced:
+    // loading and resizing assign into it.
+    const std::unique_ptr<QImage> Image;
+    const std::unique_ptr<TCanvas> BitmapCanvas;
 };

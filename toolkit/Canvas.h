@@ -45,6 +45,9 @@ struct TFont {
 // exactly its colour, because the game reads these pixels back.
 class TCanvas {
 public:
+    // Picture must outlive the canvas and stay the same object: its owner
+    // changes it only by assigning new contents to it, never by putting
+    // another QImage in its place.
     explicit TCanvas(QImage& Picture);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;

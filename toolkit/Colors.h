@@ -13,7 +13,3 @@ constexpr TColor clRed = 0x0000FF;
 
 // What reading a pixel outside a surface gives; never a colour.
 constexpr TColor clNoPixel = -1;
-
-constexpr TColor RGBToColor(int Red, int Green, int Blue) {
-    return (Red & 0xFF) | (Green & 0xFF) << 8 | (Blue & 0xFF) << 16;
-}

@@ -13,6 +13,22 @@
 
 namespace {
 
+// The virtual-key code of a Qt key, or 0 for a key without one here.
+std::uint16_t VirtualKeyOf(int QtKey) {
+    switch (QtKey) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
+    }
+}
+
 // Shows an image control's picture; it never draws anything of its own.
 class TImageView : public QWidget {
 public:
@@ -58,21 +74,6 @@ private:
 
 } // namespace
 
-std::uint16_t VirtualKeyOf(int QtKey) {
-    switch (QtKey) {
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    default:
-        return QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z ? static_cast<std::uint16_t>(QtKey) : 0;
-    }
-}
-
 TControl::TControl(TForm* Owner) : ControlOwner(Owner) {
     if (Owner) {
         Owner->Children.push_back(this);
@@ -85,20 +86,23 @@ TControl::~TControl() {
     }
 }
 
+void TControl::Adopt(std::unique_ptr<QWidget> Widget, int Left, int Top, int Width, int Height) {
+    Widget->setGeometry(Left, Top, Width, Height);
+    ControlWidget = std::move(Widget);
+}
+
 TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
     : TControl(Owner), Image(std::make_unique<QImage>(Width, Height, QImage::Format_RGB32)),
       ImageCanvas(std::make_unique<TCanvas>(*Image)) {
     Image->fill(Qt::white);
     if (Owner) {
-        View = new TImageView(Owner->Window(), *Image);
-        View->setGeometry(Left, Top, Width, Height);
-        ImageCanvas->OnChange = [View = View] { View->update(); };
+        QWidget* View =
+            Own(std::make_unique<TImageView>(Owner->Window(), *Image), Left, Top, Width, Height);
+        ImageCanvas->OnChange = [View] { View->update(); };
     }
 }
 
-TImage::~TImage() {
-    delete View;
-}
+TImage::~TImage() = default;
 
 int TImage::Width() const {
     return Image->width();

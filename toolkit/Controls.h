@@ -13,7 +13,8 @@ class QWidget;
 class TForm;
 
 // A control placed on a window. It registers with its owner in creation
-// order and leaves it when destroyed; the owner does not free it.
+// order and leaves it when destroyed; the owner does not free it. The
+// control owns the Qt widget that shows it, if it has one.
 class TControl {
 public:
     explicit TControl(TForm* Owner);
@@ -23,8 +24,21 @@ public:
 
     TForm* Owner() const { return ControlOwner; }
 
+protected:
+    // Places the widget, a child of the owner's window, at the given bounds
+    // and keeps it until the control is destroyed.
+    template <class TWidget>
+    TWidget* Own(std::unique_ptr<TWidget> Widget, int Left, int Top, int Width, int Height) {
+        TWidget* Owned = Widget.get();
+        Adopt(std::move(Widget), Left, Top, Width, Height);
+        return Owned;
+    }
+
 private:
     TForm* ControlOwner;
+    std::unique_ptr<QWidget> ControlWidget;
+
+    void Adopt(std::unique_ptr<QWidget> Widget, int Left, int Top, int Width, int Height);
 };
 
 // An image control: its picture, a 32-bit bitmap of the control's size, is
@@ -43,9 +57,9 @@ public:
     const QImage& Picture() const { return *Image; }
 
 private:
-    std::unique_ptr<QImage> Image;
-    std::unique_ptr<TCanvas> ImageCanvas;
-    QWidget* View = nullptr; // child of the owner's window, freed with this control
+    // Const, so that the picture the canvas refers to is never replaced.
+    const std::unique_ptr<QImage> Image;
+    const std::unique_ptr<TCanvas> ImageCanvas;
 };
 
 // A top-level window. It joins the application's components when created.
@@ -57,6 +71,8 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     const std::vector<TControl*>& Controls() const { return Children; }
+    // Windows that show moving pictures ask for this, as the game's windows
+    // do; Qt double-buffers every widget anyway, so nothing reads it.
     bool DoubleBuffered = false;
     QWidget* Window() const { return FormWindow.get(); }
 

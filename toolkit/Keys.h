@@ -10,6 +10,3 @@ constexpr std::uint16_t VK_RIGHT = 39;
 constexpr std::uint16_t VK_DOWN = 40;
 constexpr std::uint16_t VK_N = 'N';
 constexpr std::uint16_t VK_S = 'S';
-
-// The virtual-key code of a Qt key, or 0 for a key without one here.
-std::uint16_t VirtualKeyOf(int QtKey);

@@ -20,22 +20,13 @@ QString ToQString(const std::string& Text) {
     return QString::fromStdString(Text);
 }
 
-template <class TWidget> TWidget* Place(TForm* Owner, int Left, int Top, int Width, int Height) {
-    auto* Widget = new TWidget(Owner->Window());
-    Widget->setGeometry(Left, Top, Width, Height);
-    return Widget;
-}
-
 } // namespace
 
 TButton::TButton(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption)
-    : TControl(Owner), Button(Place<QPushButton>(Owner, Left, Top, Width, Height)) {
+    : TControl(Owner),
+      Button(Own(std::make_unique<QPushButton>(Owner->Window()), Left, Top, Width, Height)) {
     Button->setText(ToQString(Caption));
     QObject::connect(Button, &QPushButton::clicked, [this] { Click(); });
-}
-
-TButton::~TButton() {
-    delete Button;
 }
 
 void TButton::Click() {
@@ -49,12 +40,9 @@ std::string TButton::Caption() const {
 }
 
 TLabel::TLabel(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption)
-    : TControl(Owner), Label(Place<QLabel>(Owner, Left, Top, Width, Height)) {
+    : TControl(Owner),
+      Label(Own(std::make_unique<QLabel>(Owner->Window()), Left, Top, Width, Height)) {
     Label->setText(ToQString(Caption));
-}
-
-TLabel::~TLabel() {
-    delete Label;
 }
 
 void TLabel::SetFont(const TLabelFont& Font) {
@@ -73,14 +61,11 @@ std::string TLabel::Caption() const {
 
 TComboBox::TComboBox(TForm* Owner, int Left, int Top, int Width, int Height,
                      const std::string& Text)
-    : TControl(Owner), Box(Place<QComboBox>(Owner, Left, Top, Width, Height)) {
+    : TControl(Owner),
+      Box(Own(std::make_unique<QComboBox>(Owner->Window()), Left, Top, Width, Height)) {
     Box->setEditable(true);
     Box->setInsertPolicy(QComboBox::NoInsert);
     Box->setEditText(ToQString(Text));
-}
-
-TComboBox::~TComboBox() {
-    delete Box;
 }
 
 void TComboBox::AddItem(const std::string& Item) {
@@ -110,14 +95,11 @@ void TComboBox::SetText(const std::string& Text) {
 }
 
 TMemo::TMemo(TForm* Owner, int Left, int Top, int Width, int Height)
-    : TControl(Owner), Edit(Place<QPlainTextEdit>(Owner, Left, Top, Width, Height)) {
+    : TControl(Owner),
+      Edit(Own(std::make_unique<QPlainTextEdit>(Owner->Window()), Left, Top, Width, Height)) {
     Edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-TMemo::~TMemo() {
-    delete Edit;
 }
 
 std::vector<std::string> TMemo::Lines() const {

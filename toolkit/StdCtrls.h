@@ -16,7 +16,6 @@ class QPushButton;
 class TButton : public TControl {
 public:
     TButton(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption);
-    ~TButton() override;
 
     std::function<void()> OnClick;
     // What a click of the mouse does.
@@ -24,7 +23,7 @@ public:
     std::string Caption() const;
 
 private:
-    QPushButton* Button;
+    QPushButton* Button; // owned as the control's widget
 };
 
 // A label's own font, as a window layout stores it: a height in pixels.
@@ -38,20 +37,18 @@ struct TLabelFont {
 class TLabel : public TControl {
 public:
     TLabel(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption);
-    ~TLabel() override;
 
     void SetFont(const TLabelFont& Font);
     std::string Caption() const;
 
 private:
-    QLabel* Label;
+    QLabel* Label; // owned as the control's widget
 };
 
 // A drop-down box with an editable text field.
 class TComboBox : public TControl {
 public:
     TComboBox(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Text);
-    ~TComboBox() override;
 
     void AddItem(const std::string& Item);
     // The selected item, or -1 when the text shown is not one of the items.
@@ -62,14 +59,13 @@ public:
     void SetText(const std::string& Text);
 
 private:
-    QComboBox* Box;
+    QComboBox* Box; // owned as the control's widget
 };
 
 // A multi-line text box: editable, long lines wrap, no scroll bars.
 class TMemo : public TControl {
 public:
     TMemo(TForm* Owner, int Left, int Top, int Width, int Height);
-    ~TMemo() override;
 
     std::vector<std::string> Lines() const;
     void Clear();
@@ -82,5 +78,5 @@ public:
     int TopLine() const;
 
 private:
-    QPlainTextEdit* Edit;
+    QPlainTextEdit* Edit; // owned as the control's widget
 };

@@ -17,11 +17,6 @@ TTimer::TTimer(int Interval) : Timer(std::make_unique<QTimer>()), TimerInterval(
 
 TTimer::~TTimer() = default;
 
-void TTimer::SetInterval(int NewInterval) {
-    TimerInterval = NewInterval;
-    Timer->setInterval(NewInterval);
-}
-
 void TTimer::SetEnabled(bool Enabled) {
     IsEnabled = Enabled;
     if (Enabled) {

@@ -16,7 +16,6 @@ public:
     TTimer& operator=(const TTimer&) = delete;
 
     int Interval() const { return TimerInterval; }
-    void SetInterval(int NewInterval);
     bool Enabled() const { return IsEnabled; }
     void SetEnabled(bool Enabled);
 

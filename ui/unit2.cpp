@@ -9,8 +9,6 @@ std::unique_ptr<THra> Hra;
 
 namespace {
 
-constexpr int ClientWidth = 502;
-constexpr int ClientHeight = 600;
 constexpr int ResumedDifficulty = 1;
 const std::string RoadPicture = "draha.bmp";
 
@@ -31,7 +29,7 @@ void PrepareGame(int Difficulty) {
 
 } // namespace
 
-TForm2::TForm2() : TForm("Krelvina hra", ClientWidth, ClientHeight) {
+TForm2::TForm2() : TForm("Krelvina hra", 502, 600) {
     SetPosition(833, 81);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     OnKeyDown = [this](std::uint16_t& Key) { FormKeyDown(Key); };

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         // Whatever is accepted must survive a round trip unchanged.
         const std::vector<std::uint8_t> Again = EncodeSavedGame(Game);
         const TSavedGame Reread = DecodeSavedGame(Again, {500, 600, 8});
-        if (Reread.Lanes.size() != Game.Lanes.size() || Again.size() > Size) {
+        if (Reread != Game || Again.size() > Size) {
             __builtin_trap();
         }
     } catch (const ESavedGameError&) {

@@ -56,11 +56,12 @@ protected:
     // Appends a car with the given place and speed to a lane, bypassing the
     // entry rule.
     TAuto& PutCar(int Lane, int SurX, int Rychlost, TColor F = 0x3050A0) {
-        auto* Car = new TAuto(Lane, &TestSurface());
+        auto Car = std::make_unique<TAuto>(Lane, &TestSurface());
         Car->SurX = SurX;
         Car->Rychlost = Rychlost;
         Car->F = F;
-        Hra->PoleAut[Lane]->NewRobot(Car);
-        return *Car;
+        TAuto& Put = *Car;
+        Hra->PoleAut[Lane]->NewRobot(std::move(Car));
+        return Put;
     }
 };

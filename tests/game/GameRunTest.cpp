@@ -19,7 +19,7 @@ TEST_P(TGameRunTest, LanesStayOrderedForThousandsOfTicks) {
         ASSERT_TRUE(Timer.Enabled()) << "the game ended at tick " << Tick;
         std::set<TAuto*> Now;
         for (int I = 0; I < PocetPruhov; ++I) {
-            const TRobotGroup& Lane = *Game.PoleAut[I];
+            const TLane& Lane = *Game.PoleAut[I];
             for (int J = 0; J < Lane.Count(); ++J) {
                 TAuto& Car = Game.Auto(I, J);
                 ASSERT_EQ(Car.CisloPruhu, I);

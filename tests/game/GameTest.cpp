@@ -20,7 +20,7 @@ int EntryOf(int Lane) {
 // The cars of a lane, front first, that were already there in Before.
 std::vector<TRobot*> Remaining(const THra& Game, int Lane, const std::set<TRobot*>& Before) {
     std::vector<TRobot*> Cars;
-    const TRobotGroup& Group = *Game.PoleAut[Lane];
+    const TLane& Group = *Game.PoleAut[Lane];
     for (int J = 0; J < Group.Count(); ++J) {
         if (Before.count(Group.GetRobot(J))) {
             Cars.push_back(Group.GetRobot(J));
@@ -30,7 +30,7 @@ std::vector<TRobot*> Remaining(const THra& Game, int Lane, const std::set<TRobot
 }
 
 void ClearLane(THra& Game, int Lane) {
-    TRobotGroup& Group = *Game.PoleAut[Lane];
+    TLane& Group = *Game.PoleAut[Lane];
     for (int J = 0; J < Group.Count(); ++J) {
         Group.EraseRobot(J);
     }
@@ -132,7 +132,7 @@ class TGameEntryTest : public TGameTest, public testing::WithParamInterface<TEnt
 TEST_P(TGameEntryTest, LaneTakesACarOnlyWhenAllItsCarsAreOnTheRoad) {
     const TEntryCase& Case = GetParam();
     THra& Game = NewGame(2);
-    const TRobotGroup& Lane = *Game.PoleAut[Case.Lane];
+    const TLane& Lane = *Game.PoleAut[Case.Lane];
     for (const int SurX : Case.Cars) {
         PutCar(Case.Lane, SurX, 14);
     }
@@ -211,6 +211,66 @@ TEST_F(TGameTest, EnteringCarMovesOnceBeforeItIsDrawn) {
     // at the entry edge.
     const int X = Right ? Car.SurX + SirkaA - 2 : Car.SurX + 2;
     EXPECT_EQ(TestSurface().Canvas().Pixel(X, VyskaP * Lane + FirstWheelLine), Car.F);
+}
+
+// Before the first car exists, a tick draws nothing but its number from
+// 0 ... 19 and, only when that is 0, the lane; the car enters there.
+TEST_F(TGameTest, FirstCarEntersAtTheFirstZeroIntoTheLaneDrawnNext) {
+    for (const int Difficulty : {0, 1, 2}) {
+        for (const std::uint32_t Seed : {3u, 77u, 2026u}) {
+            SCOPED_TRACE(testing::Message() << "difficulty " << Difficulty << ", seed " << Seed);
+            THra& Game = NewGame(Difficulty);
+            SetRandSeed(Seed);
+            int Ticks = 1;
+            while (Random(20) != 0) {
+                ++Ticks;
+            }
+            const int Lane = Random(PocetPruhov);
+
+            SetRandSeed(Seed);
+            for (int Tick = 1; Tick < Ticks; ++Tick) {
+                Game.Tik();
+            }
+            for (int I = 0; I < PocetPruhov; ++I) {
+                ASSERT_EQ(Game.PoleAut[I]->Count(), 0) << "lane " << I;
+            }
+            Game.Tik();
+            for (int I = 0; I < PocetPruhov; ++I) {
+                EXPECT_EQ(Game.PoleAut[I]->Count(), I == Lane ? 1 : 0) << "lane " << I;
+            }
+        }
+    }
+}
+
+// With every lane held shut by a car standing at its entry edge, no car is
+// made, so the ticks' own draws are all that move the generator.
+TEST_F(TGameTest, EveryTickDrawsOneNumberAndALaneOnlyWhenItIsZero) {
+    THra& Game = NewGame(1);
+    for (int Lane = 0; Lane < PocetPruhov; ++Lane) {
+        PutCar(Lane, EntryOf(Lane), 0);
+    }
+    constexpr int Ticks = 400;
+    constexpr std::uint32_t Seed = 99;
+    SetRandSeed(Seed);
+    int LaneDraws = 0;
+    for (int Tick = 0; Tick < Ticks; ++Tick) {
+        if (Random(20) == 0) {
+            Random(PocetPruhov);
+            ++LaneDraws;
+        }
+    }
+    const int Next = Random(1 << 30);
+    ASSERT_GT(LaneDraws, 5); // the stretch does draw lanes
+
+    SetRandSeed(Seed);
+    for (int Tick = 0; Tick < Ticks; ++Tick) {
+        Game.Tik();
+    }
+    EXPECT_EQ(Random(1 << 30), Next);
+    EXPECT_TRUE(Messages.empty());
+    for (int Lane = 0; Lane < PocetPruhov; ++Lane) {
+        EXPECT_EQ(Game.PoleAut[Lane]->Count(), 1);
+    }
 }
 
 TEST_F(TGameTest, CarsThatLeaveAreRemovedAtTheEndOfTheirTick) {

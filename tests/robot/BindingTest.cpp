@@ -80,7 +80,8 @@ TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
     EXPECT_EQ(Second.Canvas().Pixel(0, 0), clRed);
     EXPECT_EQ(Messages.size(), 2u);
 
-    // Leave no dangling binding behind for the process's exit.
+    // The main window is about to go: take it back out of the application.
+    // The binding outlives First, so nothing may draw after this test.
     Application.MainForm = nullptr;
 }
 

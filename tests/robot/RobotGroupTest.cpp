@@ -22,9 +22,10 @@ struct TRobotGroupTest : testing::Test {
     std::unique_ptr<TRobotGroup> Group = std::make_unique<TRobotGroup>();
 
     TRobot* Add(int Id) {
-        auto* Robot = new TCountedRobot(Freed, Id);
-        Group->NewRobot(Robot);
-        return Robot;
+        auto Robot = std::make_unique<TCountedRobot>(Freed, Id);
+        TRobot* Added = Robot.get();
+        Group->NewRobot(std::move(Robot));
+        return Added;
     }
     // The numbers of the robots freed so far, in ascending order.
     std::vector<int> FreedSorted() const {
@@ -146,7 +147,7 @@ TEST_F(TRobotGroupTest, NewRobotAfterCompactReplacesTheStaleSlot) {
     TRobot* C = Add(2);
     Group->EraseRobot(0);
     Group->Compact();
-    // Slot 2 still points at C, which now lives in slot 1: it is no entry.
+    // Slot 2 held C, which now lives in slot 1: it is no entry.
     Group->EraseRobot(2);
     EXPECT_EQ(Group->GetRobot(2), nullptr);
     EXPECT_EQ(Freed, std::vector<int>{0});

@@ -58,11 +58,11 @@ struct TRobotTest : testing::Test {
     QImage Snapshot() const { return TestSurface().Picture(); }
 };
 
-TEST_F(TRobotTest, PixelRoundsHalvesToEven) {
+TEST_F(TRobotTest, PositionsRoundToPixelsHalvesToEven) {
     const std::pair<double, long long> Cases[] = {{2.5, 2},  {3.5, 4},    {-2.5, -2},  {0.5, 0},
                                                   {-0.5, 0}, {2.4999, 2}, {2.5001, 3}, {-3.5, -4}};
     for (auto [Value, Expected] : Cases) {
-        EXPECT_EQ(Pixel(Value), Expected) << Value;
+        EXPECT_EQ(RoundToPixel(Value), Expected) << Value;
     }
 
     TRobot Robot(10.5, 11.5, 0);
@@ -386,7 +386,7 @@ TEST_F(TRobotTest, FillStopsAtAWideOutlineAtAnyAngle) {
         const auto Red = static_cast<double>(Painted.size() - Outline.size());
         EXPECT_GT(Red, Area - 2 * Perimeter);
         EXPECT_LT(Red, Area);
-        EXPECT_EQ(Canvas.Pixel(Pixel(CenterX), Pixel(CenterY)), clRed);
+        EXPECT_EQ(Canvas.Pixel(RoundToPixel(CenterX), RoundToPixel(CenterY)), clRed);
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(TRobotTest, FillWithTheColourAlreadyThereChangesNothing) {
         {20, 20, clSilver}, {150, 100, clSilver}, {100, 100, clRed}, {128.3, 71.7, clBlack}};
     for (const auto& Case : Cases) {
         TRobot Filler(Case.X, Case.Y, 0);
-        ASSERT_EQ(Canvas.Pixel(Pixel(Case.X), Pixel(Case.Y)), Case.Color);
+        ASSERT_EQ(Canvas.Pixel(RoundToPixel(Case.X), RoundToPixel(Case.Y)), Case.Color);
         Filler.Fill(Case.Color);
         EXPECT_TRUE(Snapshot() == Before) << Case.X << "," << Case.Y;
     }

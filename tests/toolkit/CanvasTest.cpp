@@ -62,11 +62,16 @@ TEST_F(TCanvasTest, WideDiagonalLineIsSolid) {
     Canvas.Pen.Width = 3;
     // From beyond the top-left corner to beyond the bottom edge: a cut.
     Canvas.Line(-5, -5, 45, 45);
-    // A 4-connected fill from one side must not reach the other.
+    // The 3 x 3 stamp covers the diagonals X - Y = -2 ... 2. A 4-connected
+    // fill from above the cut fills all of that side and nothing below.
     Canvas.Brush.Color = clRed;
     Canvas.FloodFill(30, 5, clSilver, TFillStyle::fsSurface);
-    EXPECT_EQ(Canvas.Pixel(5, 30), clSilver);
-    EXPECT_EQ(Canvas.Pixel(50, 5), clRed);
+    for (int Y = 0; Y < Canvas.Height(); ++Y) {
+        for (int X = 0; X < Canvas.Width(); ++X) {
+            const TColor Expected = X - Y >= 3 ? clRed : X - Y <= -3 ? clSilver : clBlack;
+            ASSERT_EQ(Canvas.Pixel(X, Y), Expected) << X << "," << Y;
+        }
+    }
 }
 
 TEST_F(TCanvasTest, FarAwayAndHugeCoordinatesAreClipped) {
@@ -83,8 +88,13 @@ TEST_F(TCanvasTest, FarAwayAndHugeCoordinatesAreClipped) {
     Canvas.Line(20, 0, 20 + Far, 2 * Far);
     EXPECT_EQ(Canvas.Pixel(20, 0), clBlack);
     EXPECT_EQ(Canvas.Pixel(30, 20), clBlack);
+    // The whole picture lies deep inside a huge ellipse and a huge rectangle.
+    Canvas.Brush.Color = clRed;
     Canvas.Ellipse(-Far, -Far, Far, Far);
+    EXPECT_TRUE(PixelsNotOf(Canvas, clRed).empty());
+    Canvas.Brush.Color = clYellow;
     Canvas.FillRect({-Far, -Far, Far, Far});
+    EXPECT_TRUE(PixelsNotOf(Canvas, clYellow).empty());
 }
 
 TEST_F(TCanvasTest, EllipseFillsItsBoxAndOutlinesWithThePen) {

@@ -34,12 +34,24 @@ TEST(TRandom, ExtremeBoundsStayInRange) {
     }
 }
 
-TEST(TRandom, FixedSeedRepeatsTheSequence) {
-    SetRandSeed(42);
-    const int First = Random(1000000), Second = Random(1000000);
-    SetRandSeed(42);
-    EXPECT_EQ(Random(1000000), First);
-    EXPECT_EQ(Random(1000000), Second);
+// One raw draw U is scaled by the bound, not reduced modulo it: the same draw
+// gives floor(U * N) for N, floor(U * 2N) in {2A, 2A + 1} for 2N, and
+// floor(-U * N) = -A - 1 for the negative bound -N-1 (U * N is never whole
+// for these bounds unless U is 0).
+TEST(TRandom, OneDrawIsScaledByTheBound) {
+    for (const int N : {1, 3, 20, 1000, 123456789}) {
+        for (std::uint32_t Seed = 1; Seed <= 200; ++Seed) {
+            SetRandSeed(Seed);
+            const int A = Random(N);
+            SetRandSeed(Seed);
+            const int Doubled = Random(2 * N);
+            SetRandSeed(Seed);
+            const int Negative = Random(-N - 1);
+            ASSERT_TRUE(Doubled == 2 * A || Doubled == 2 * A + 1)
+                << "N = " << N << ", seed " << Seed << ": " << A << " then " << Doubled;
+            ASSERT_EQ(Negative, -A - 1) << "N = " << N << ", seed " << Seed;
+        }
+    }
 }
 
 } // namespace

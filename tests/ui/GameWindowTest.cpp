@@ -1,30 +1,49 @@
 #include "Application.h"
 #include "Keys.h"
 #include "KrelvinaUnit.h"
+#include "NamedCases.h"
 #include "UiFixture.h"
 #include "unit2.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The game window prepared by the tests; it is put back to "no game" after each.
+// The game window prepared by the tests; it is put back to "no game" after
+// each. Keys reach it as Qt key events; the virtual-key codes its handler
+// receives are recorded.
 class TGameWindowTest : public TUiTest {
 protected:
     TForm2* Window = Form2;
+    std::function<void(std::uint16_t&)> Handler = Window->OnKeyDown;
+    std::vector<std::uint16_t> Delivered;
 
+    void SetUp() override {
+        TUiTest::SetUp();
+        Window->OnKeyDown = [this](std::uint16_t& Key) {
+            const std::uint16_t Pressed = Key;
+            Delivered.push_back(Key);
+            Handler(Key);
+            EXPECT_EQ(Key, Pressed); // the handler leaves the key alone
+        };
+    }
     void TearDown() override {
+        Window->OnKeyDown = Handler;
         Window->FormDestroy();
         Window->Timer1.SetEnabled(false);
         TUiTest::TearDown();
     }
 
-    void Press(std::uint16_t Key) {
-        const std::uint16_t Pressed = Key;
-        Window->FormKeyDown(Key);
-        EXPECT_EQ(Key, Pressed); // the handler leaves the key alone
+    void Press(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, bool AutoRepeat = false) {
+        QKeyEvent Event(QEvent::KeyPress, Key, Modifiers, QString(), AutoRepeat);
+        QCoreApplication::sendEvent(Window->Window(), &Event);
     }
 };
 
@@ -35,16 +54,16 @@ TEST_F(TGameWindowTest, NewGameRunsAndTheKeysMoveThePlayer) {
     EXPECT_EQ(PocetPruhov, 3);
     EXPECT_EQ(Hra->C, &Window->Image1);
 
-    Press(VK_UP);
-    Press(VK_UP);
-    Press(VK_LEFT);
-    Press(VK_DOWN);
-    Press(VK_RIGHT);
-    Press(VK_RIGHT);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
     EXPECT_EQ(Hra->Hrac->FX, 240);
     EXPECT_EQ(Hra->Hrac->FY, 595);
 
-    Press(VK_S);
+    Press(Qt::Key_S);
     EXPECT_TRUE(fs::is_regular_file(SaveFileName));
 }
 
@@ -52,13 +71,13 @@ TEST_F(TGameWindowTest, EndedGameIgnoresMovesAndSavingButLoads) {
     SetObtiaznost(1);
     Hra->Koniec(0);
     ASSERT_FALSE(Window->Timer1.Enabled());
-    Press(VK_UP);
-    Press(VK_S);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_S);
     EXPECT_EQ(Hra->Hrac->FY, 600);
     EXPECT_FALSE(fs::exists(SaveFileName));
 
     // Without a save, N lets the ended game run on.
-    Press(VK_N);
+    Press(Qt::Key_N);
     EXPECT_TRUE(Window->Timer1.Enabled());
 }
 
@@ -69,14 +88,49 @@ TEST_F(TGameWindowTest, ResumingLoadsTheSaveOrStartsAtMediumDifficulty) {
     EXPECT_TRUE(Window->Timer1.Enabled());
 
     SetObtiaznost(2);
-    Press(VK_UP);
-    Press(VK_S);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_S);
     SetObtiaznost(0);
     Nacitaj();
     EXPECT_EQ(Obtiaznost, 2);
     EXPECT_EQ(PocetPruhov, 8);
     EXPECT_EQ(Hra->Hrac->FY, 595);
 }
+
+struct TKeyCase {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    bool AutoRepeat;
+    std::vector<std::uint16_t> Delivered; // the virtual-key codes the handler gets
+    double X, Y;                          // where the player stands afterwards
+    bool Saved;
+};
+
+class TGameWindowKeyTest : public TGameWindowTest, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(TGameWindowKeyTest, KeyEventReachesTheGameAsItsVirtualKey) {
+    const TKeyCase& Case = GetParam();
+    SetObtiaznost(0);
+    Press(Case.Key, Case.Modifiers, Case.AutoRepeat);
+    EXPECT_EQ(Delivered, Case.Delivered);
+    EXPECT_EQ(Hra->Hrac->FX, Case.X);
+    EXPECT_EQ(Hra->Hrac->FY, Case.Y);
+    EXPECT_EQ(fs::exists(SaveFileName), Case.Saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TGameWindowKeyTest,
+    testing::Values(
+        TKeyCase{"Up", Qt::Key_Up, Qt::NoModifier, false, {VK_UP}, 235, 595, false},
+        TKeyCase{"UpRepeated", Qt::Key_Up, Qt::NoModifier, true, {VK_UP}, 235, 595, false},
+        TKeyCase{"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier, false, {VK_LEFT}, 230, 600, false},
+        TKeyCase{"ShiftS", Qt::Key_S, Qt::ShiftModifier, false, {VK_S}, 235, 600, true},
+        TKeyCase{"SRepeated", Qt::Key_S, Qt::NoModifier, true, {VK_S}, 235, 600, true},
+        TKeyCase{"OtherLetter", Qt::Key_A, Qt::NoModifier, false, {'A'}, 235, 600, false},
+        TKeyCase{"ShiftAlone", Qt::Key_Shift, Qt::ShiftModifier, false, {}, 235, 600, false},
+        TKeyCase{"FunctionKey", Qt::Key_F1, Qt::NoModifier, false, {}, 235, 600, false}),
+    [](const testing::TestParamInfo<TKeyCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TGameWindowTest, MissingRoadPictureLeavesNoGame) {
     SetObtiaznost(1);
