@@ -1,10 +1,10 @@
 #include "SavedGame.h"
 
 #include "KrelvinaUnit.h"
+#include "Messages.h"
 
 #include <bit>
 #include <cmath>
-#include <sstream>
 
 namespace {
 
@@ -35,19 +35,18 @@ public:
 
     std::size_t Left() const { return Bytes.size() - Offset; }
 
-    std::int32_t Int32(const std::string& What) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, What)));
+    std::int32_t Int32(const TSavedPlace& Place) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, Place)));
     }
-    double Double(const std::string& What) { return std::bit_cast<double>(Take(8, What)); }
+    double Double(const TSavedPlace& Place) { return std::bit_cast<double>(Take(8, Place)); }
 
 private:
     std::span<const std::uint8_t> Bytes;
     std::size_t Offset = 0;
 
-    std::uint64_t Take(std::size_t Size, const std::string& What) {
+    std::uint64_t Take(std::size_t Size, const TSavedPlace& Place) {
         if (Left() < Size) {
-            throw ESavedGameError("the file ends after " + std::to_string(Bytes.size()) +
-                                  " bytes, in " + What);
+            throw ESavedGameError(EndsEarlyText(Bytes.size(), Place));
         }
         std::uint64_t Value = 0;
         for (std::size_t I = 0; I < Size; ++I) {
@@ -58,29 +57,20 @@ private:
     }
 };
 
-// As a person reads it: 235, 600.5, nan, 1e+300.
-std::string Number(double Value) {
-    std::ostringstream Text;
-    Text << Value;
-    return Text.str();
-}
-
 void Refuse(const std::string& Why) {
     throw ESavedGameError(Why);
 }
 
-void CheckCar(const TSavedCar& Car, const std::string& Where, const TSavedGameBounds& Bounds) {
-    if (Car.F < 0 || Car.F > LargestColour) {
-        Refuse("colour " + std::to_string(Car.F) + " of " + Where + " is not a 24-bit colour");
+void CheckRange(const TSavedPlace& Place, std::int32_t Value, std::int32_t Low, std::int32_t High) {
+    if (Value < Low || Value > High) {
+        Refuse(OutsideRangeText(Place, Value, Low, High));
     }
-    if (Car.SurX < -SirkaA || Car.SurX > Bounds.Width) {
-        Refuse("position " + std::to_string(Car.SurX) + " of " + Where + " is outside " +
-               std::to_string(-SirkaA) + " ... " + std::to_string(Bounds.Width));
-    }
-    if (Car.Rychlost < 1 || Car.Rychlost > Bounds.Width) {
-        Refuse("speed " + std::to_string(Car.Rychlost) + " of " + Where + " is outside 1 ... " +
-               std::to_string(Bounds.Width));
-    }
+}
+
+void CheckCar(const TSavedCar& Car, int Lane, int Index, const TSavedGameBounds& Bounds) {
+    CheckRange({TSavedItem::CarColour, Lane, Index}, Car.F, 0, LargestColour);
+    CheckRange({TSavedItem::CarPosition, Lane, Index}, Car.SurX, -SirkaA, Bounds.Width);
+    CheckRange({TSavedItem::CarSpeed, Lane, Index}, Car.Rychlost, 1, Bounds.Width);
 }
 
 } // namespace
@@ -104,34 +94,28 @@ std::vector<std::uint8_t> EncodeSavedGame(const TSavedGame& Game) {
 TSavedGame DecodeSavedGame(std::span<const std::uint8_t> Bytes, const TSavedGameBounds& Bounds) {
     TReader Reader(Bytes);
     TSavedGame Game;
-    Game.Obtiaznost = Reader.Int32("the difficulty");
-    if (Game.Obtiaznost < LowestDifficulty || Game.Obtiaznost > HighestDifficulty) {
-        Refuse("difficulty " + std::to_string(Game.Obtiaznost) + " is not -1, 0, 1 or 2");
-    }
-    Game.X = Reader.Double("the player's x");
-    Game.Y = Reader.Double("the player's y");
+    Game.Obtiaznost = Reader.Int32({TSavedItem::Difficulty});
+    CheckRange({TSavedItem::Difficulty}, Game.Obtiaznost, LowestDifficulty, HighestDifficulty);
+    Game.X = Reader.Double({TSavedItem::PlayerX});
+    Game.Y = Reader.Double({TSavedItem::PlayerY});
     const bool Inside = std::isfinite(Game.X) && std::isfinite(Game.Y) && Game.X >= 0 &&
                         Game.X <= Bounds.Width && Game.Y >= 0 && Game.Y <= Bounds.Height;
     if (!Inside) {
-        Refuse("the player's position (" + Number(Game.X) + ", " + Number(Game.Y) +
-               ") lies outside the picture");
+        Refuse(PlayerOutsideText(Game.X, Game.Y, Bounds.Width, Bounds.Height));
     }
     const int LaneCount = LaneCountFor(Game.Obtiaznost, Bounds.LaneCount);
     Game.Lanes.resize(LaneCount);
     for (int I = 0; I < LaneCount; ++I) {
-        const std::string Lane = "lane " + std::to_string(I);
-        const std::int32_t Count = Reader.Int32("the car count of " + Lane);
+        const std::int32_t Count = Reader.Int32({TSavedItem::CarCount, I});
         if (Count > 0 && static_cast<std::size_t>(Count) > Reader.Left() / CarRecordBytes) {
-            Refuse(Lane + " claims " + std::to_string(Count) + " cars but only " +
-                   std::to_string(Reader.Left()) + " bytes follow");
+            Refuse(TooManyCarsText(I, Count, Reader.Left(), CarRecordBytes));
         }
         for (std::int32_t J = 0; J < Count; ++J) {
-            const std::string Where = "car " + std::to_string(J) + " in " + Lane;
             TSavedCar Car;
-            Car.F = Reader.Int32("the colour of " + Where);
-            Car.SurX = Reader.Int32("the position of " + Where);
-            Car.Rychlost = Reader.Int32("the speed of " + Where);
-            CheckCar(Car, Where, Bounds);
+            Car.F = Reader.Int32({TSavedItem::CarColour, I, J});
+            Car.SurX = Reader.Int32({TSavedItem::CarPosition, I, J});
+            Car.Rychlost = Reader.Int32({TSavedItem::CarSpeed, I, J});
+            CheckCar(Car, I, J, Bounds);
             Game.Lanes[I].push_back(Car);
         }
     }

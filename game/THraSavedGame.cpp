@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Files.h"
 #include "KrelvinaUnit.h"
+#include "Messages.h"
 #include "SavedGame.h"
 #include "THra.h"
 #include "Timer.h"
@@ -32,7 +33,7 @@ void THra::Nacitanie() {
     try {
         Game = DecodeSavedGame(ReadFileBytes(SaveFileName), {C->Width(), C->Height(), PocetPruhov});
     } catch (const ESavedGameError& Error) {
-        throw EInOutError("Cannot load \"" + SaveFileName + "\": " + Error.what());
+        throw EInOutError(RefusedSaveText(SaveFileName, Error.what()));
     }
 
     T->SetEnabled(false);

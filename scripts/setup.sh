@@ -4,8 +4,10 @@
 # KRELVINA_SKIP_PACKAGES=1 skips the package step, for a machine that has the
 # tools and libraries installed some other way than by dpkg.
 
-# What building the game needs; the tests name what they need on top.
-KRELVINA_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
+# What building and running the game needs (the windows are laid out for
+# Liberation Sans; the title is drawn in DejaVu Serif); the tests name what
+# they need on top.
+KRELVINA_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation2 fonts-dejavu-core)
 
 krelvina_missing_packages() {
     local Missing=() Package

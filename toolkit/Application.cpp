@@ -6,9 +6,25 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdlib>
 
 TApplication Application;
+
+namespace {
+
+// The window a box belongs over: the modal one in front, else the active
+// one, else the main window; a box without a parent would stand in the
+// middle of the screen, far from the game.
+QWidget* BoxParent(const TForm* MainForm) {
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+        return Modal;
+    }
+    if (QWidget* Active = QApplication::activeWindow()) {
+        return Active;
+    }
+    return MainForm && MainForm->Visible() ? MainForm->Window() : nullptr;
+}
+
+} // namespace
 
 void TApplication::AddComponent(TForm* Form) {
     Forms.push_back(Form);
@@ -26,22 +42,28 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 int TApplication::Run() {
-    if (MainForm) {
-        MainForm->Show();
+    int ExitCode = 0;
+    if (!Ending) {
+        if (MainForm) {
+            MainForm->Show();
+        }
+        ExitCode = QApplication::exec();
     }
-    const int ExitCode = QApplication::exec();
     while (!OwnedForms.empty()) {
         OwnedForms.pop_back();
     }
-    return ExitCode;
+    return Ending ? EndCode : ExitCode;
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
     if (OnMessageBox) {
         return OnMessageBox(Text, Caption, Flags);
     }
+    if (Ending) {
+        return 0;
+    }
     QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Caption),
-                    QString::fromStdString(Text), QMessageBox::Ok);
+                    QString::fromStdString(Text), QMessageBox::Ok, BoxParent(MainForm));
     return Box.exec();
 }
 
@@ -50,7 +72,14 @@ void TApplication::Halt(int ExitCode) {
         OnHalt(ExitCode);
         return;
     }
-    std::exit(ExitCode);
+    if (Ending) {
+        return;
+    }
+    Ending = true;
+    EndCode = ExitCode;
+    // Leaves the main loop and every nested loop running above it; before
+    // the main loop has started, Run sees Ending and does not start it.
+    QCoreApplication::exit(ExitCode);
 }
 
 void TApplication::ShowException(const std::exception& Error) {
@@ -58,11 +87,18 @@ void TApplication::ShowException(const std::exception& Error) {
         OnException(Error.what());
         return;
     }
+    if (Ending) {
+        return;
+    }
     QMessageBox Box(QMessageBox::Critical, QStringLiteral("Chyba"), QString::fromUtf8(Error.what()),
-                    QMessageBox::NoButton);
-    Box.addButton(QStringLiteral("Pokračovať"), QMessageBox::AcceptRole);
-    QAbstractButton* Quit =
-        Box.addButton(QStringLiteral("Ukončiť program"), QMessageBox::RejectRole);
+                    QMessageBox::NoButton, BoxParent(MainForm));
+    QPushButton* Continue = Box.addButton(QStringLiteral("Pokračovať"), QMessageBox::AcceptRole);
+    QPushButton* Quit =
+        Box.addButton(QStringLiteral("Ukončiť program"), QMessageBox::DestructiveRole);
+    // Enter, Esc and the window's close button all continue: only a deliberate
+    // choice of the other button ends the program.
+    Box.setDefaultButton(Continue);
+    Box.setEscapeButton(Continue);
     Box.exec();
     if (Box.clickedButton() == Quit) {
         Halt(1);

@@ -11,6 +11,11 @@ class TForm;
 // The application object: its windows, its message box, the standard report
 // of an unhandled error and the end of the program. The three On... hooks let
 // tests answer instead of a person and keep the test process alive.
+//
+// Ending the program leaves every running event loop, the nested ones of
+// modal windows and boxes too, and lets the handlers below them return; the
+// windows are then destroyed in order and Run returns the exit status. Until
+// then no window, box or report is shown any more.
 class TApplication {
 public:
     TForm* MainForm = nullptr;
@@ -34,15 +39,20 @@ public:
     void AddComponent(TForm* Form);
     void RemoveComponent(TForm* Form);
 
-    // Shows the main window and runs the message loop until it is closed;
-    // then destroys the windows the application owns, newest first.
+    // Shows the main window and runs the message loop until it is closed or
+    // the program is ended; then destroys the windows the application owns,
+    // newest first, and returns the exit status.
     int Run();
 
-    // A modal box with one OK button (flags 0); returns when it is closed.
+    // A modal box with one OK button (flags 0) over the active window;
+    // returns when it is closed.
     int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
-    // Ends the program with the exit status.
+    // Ends the program with the exit status, from any depth of handlers.
     void Halt(int ExitCode);
-    // The standard report of an unhandled error; the program goes on afterwards.
+    // True once the program is ending.
+    bool Terminated() const { return Ending; }
+    // The standard report of an unhandled error over the active window: the
+    // player continues (also Esc or closing the box) or ends the program.
     void ShowException(const std::exception& Error);
 
     // The event boundary: an error escaping a handler is reported, not lost.
@@ -59,6 +69,8 @@ public:
     std::function<void(const std::string& Message)> OnException;
 
 private:
+    bool Ending = false;
+    int EndCode = 0;
     std::vector<TForm*> Forms;
     std::vector<std::unique_ptr<TForm>> OwnedForms;
 };

@@ -1,11 +1,11 @@
 #include "Bitmap.h"
 
 #include "Errors.h"
+#include "Files.h"
 #include "GameFolder.h"
+#include "Messages.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 TBitmap::TBitmap()
     : Image(std::make_unique<QImage>()), BitmapCanvas(std::make_unique<TCanvas>(*Image)) {}
@@ -13,15 +13,10 @@ TBitmap::TBitmap()
 TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-    const QString Name = QString::fromStdString(DataFilePath(FileName));
-    if (!QFileInfo(Name).isFile()) {
-        throw EInOutError("Cannot open \"" + FileName + "\": file not found");
-    }
-    QImageReader Reader(Name, "BMP");
-    QImage Loaded = Reader.read();
+    const std::vector<std::uint8_t> Bytes = ReadFileBytes(DataFilePath(FileName));
+    QImage Loaded = QImage::fromData(Bytes.data(), static_cast<int>(Bytes.size()), "BMP");
     if (Loaded.isNull()) {
-        throw EInOutError("Cannot load \"" + FileName + "\": not a readable Windows bitmap (" +
-                          Reader.errorString().toStdString() + ")");
+        throw EInOutError(CannotReadText(FileName, TFileCause::NotABitmap));
     }
     // Converted once here: drawing an 8-bit picture on every tick costs far more.
     *Image = Loaded.convertToFormat(QImage::Format_RGB32);

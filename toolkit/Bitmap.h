@@ -15,8 +15,8 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    // Loads a Windows bitmap file; raises EInOutError naming the file when it
-    // is missing or is not a readable bitmap.
+    // Loads a Windows bitmap file; raises EInOutError naming the file and the
+    // cause when it cannot be read or is not a bitmap.
     void LoadFromFile(const std::string& FileName);
     void SetSize(int NewWidth, int NewHeight);
 

@@ -4,7 +4,9 @@
 #include "Keys.h"
 #include "Raster.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -72,6 +74,23 @@ private:
     TForm& Form;
 };
 
+// The font every window and control is laid out for.
+const char* const WindowFontFamily = "Liberation Sans";
+constexpr int WindowFontPoints = 9;
+
+// Once, before the first window: controls take the application's font. Where
+// the family is missing the system's sans font stands in.
+void UseWindowFont() {
+    static bool Done = false;
+    if (Done) {
+        return;
+    }
+    Done = true;
+    QFont Font(QString::fromLatin1(WindowFontFamily), WindowFontPoints);
+    Font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(Font);
+}
+
 } // namespace
 
 TControl::TControl(TForm* Owner) : ControlOwner(Owner) {
@@ -112,7 +131,7 @@ int TImage::Height() const {
 }
 
 TForm::TForm(const std::string& Caption, int ClientWidth, int ClientHeight)
-    : FormWindow(std::make_unique<TFormWindow>(*this)) {
+    : FormWindow((UseWindowFont(), std::make_unique<TFormWindow>(*this))) {
     FormWindow->setWindowTitle(QString::fromStdString(Caption));
     FormWindow->resize(ClientWidth, ClientHeight);
     Application.AddComponent(this);
@@ -129,6 +148,9 @@ void TForm::Show() {
 }
 
 void TForm::ShowModal() {
+    if (Application.Terminated()) {
+        return;
+    }
     auto& Window = static_cast<TFormWindow&>(*FormWindow);
     Window.setWindowModality(Qt::ApplicationModal);
     Show();

@@ -81,7 +81,8 @@ public:
     void SetColor(TColor Color);
 
     void Show();
-    // Returns when the window has been closed; closing only hides it.
+    // Returns when the window has been closed, or at once once the program
+    // is ending; closing only hides it.
     void ShowModal();
     bool Visible() const;
 

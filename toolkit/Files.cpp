@@ -1,19 +1,47 @@
 #include "Files.h"
 
 #include "Errors.h"
+#include "Messages.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-[[noreturn]] void Fail(const char* What, const std::string& Name, const QFileDevice& File) {
-    throw EInOutError(std::string(What) + " \"" + Name + "\": " + File.errorString().toStdString());
+constexpr std::size_t ReadChunk = 64 * 1024;
+
+// A folder of that name says more than the error number its use gives.
+TFileCause CauseFor(const std::string& Name, int ErrorNumber) {
+    std::error_code Ignored;
+    if (std::filesystem::is_directory(Name, Ignored)) {
+        return TFileCause::Folder;
+    }
+    return FileCauseOf(ErrorNumber);
 }
+
+[[noreturn]] void FailReading(const std::string& Name, int ErrorNumber) {
+    throw EInOutError(CannotReadText(Name, CauseFor(Name, ErrorNumber), ErrorNumber));
+}
+
+[[noreturn]] void FailSaving(const std::string& Name, int ErrorNumber) {
+    throw EInOutError(CannotSaveText(Name, CauseFor(Name, ErrorNumber), ErrorNumber));
+}
+
+// Closes the descriptor however reading ends.
+class TDescriptor {
+public:
+    explicit TDescriptor(int Handle) : Handle(Handle) {}
+    ~TDescriptor() { close(Handle); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Handle;
+};
 
 } // namespace
 
@@ -22,35 +50,55 @@ bool FileExists(const std::string& Name) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& Name) {
-    QFile File(QString::fromStdString(Name));
-    if (!File.open(QIODevice::ReadOnly)) {
-        Fail("Cannot open", Name, File);
+    const int Handle = open(Name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Handle < 0) {
+        FailReading(Name, errno);
     }
-    const QByteArray Content = File.readAll();
-    if (File.error() != QFileDevice::NoError) {
-        Fail("Cannot read", Name, File);
+    const TDescriptor File(Handle);
+    struct stat Status {};
+    if (fstat(File.Handle, &Status) == 0 && S_ISDIR(Status.st_mode)) {
+        FailReading(Name, EISDIR);
     }
-    return {Content.begin(), Content.end()};
+    std::vector<std::uint8_t> Content;
+    for (;;) {
+        const std::size_t Old = Content.size();
+        Content.resize(Old + ReadChunk);
+        const ssize_t Got = read(File.Handle, Content.data() + Old, ReadChunk);
+        if (Got < 0 && errno == EINTR) {
+            Content.resize(Old);
+            continue;
+        }
+        if (Got < 0) {
+            FailReading(Name, errno);
+        }
+        Content.resize(Old + static_cast<std::size_t>(Got));
+        if (Got == 0) {
+            return Content;
+        }
+    }
 }
 
 void ReplaceFileBytes(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
     QSaveFile File(QString::fromStdString(Name));
     // Unbuffered: a buffered save file commits a short write (a full disk)
     // as if it had succeeded.
+    errno = 0;
     if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        Fail("Cannot save", Name, File);
+        FailSaving(Name, errno);
     }
     const auto Size = static_cast<qint64>(Bytes.size());
     errno = 0;
     const qint64 Written = File.write(reinterpret_cast<const char*>(Bytes.data()), Size);
     if (Written != Size) {
-        const std::string Cause = errno ? std::strerror(errno) : "write failed";
+        const int ErrorNumber = errno;
         File.cancelWriting();
-        throw EInOutError("Cannot save \"" + Name + "\": only " +
-                          std::to_string(std::max<qint64>(Written, 0)) + " of " +
-                          std::to_string(Size) + " bytes could be written (" + Cause + ")");
+        // A short write without an error number is a full disk.
+        const TFileCause Cause = ErrorNumber ? FileCauseOf(ErrorNumber) : TFileCause::DiskFull;
+        throw EInOutError(
+            ShortSaveText(Name, Cause, ErrorNumber, std::max<qint64>(Written, 0), Size));
     }
+    errno = 0;
     if (!File.commit()) {
-        Fail("Cannot save", Name, File);
+        FailSaving(Name, errno);
     }
 }

@@ -9,9 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QWidget>
 
 namespace {
@@ -19,6 +17,19 @@ namespace {
 QString ToQString(const std::string& Text) {
     return QString::fromStdString(Text);
 }
+
+// The text box's view: shown, it goes back to the start of its text.
+class TMemoEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void showEvent(QShowEvent* Event) override {
+        QPlainTextEdit::showEvent(Event);
+        moveCursor(QTextCursor::Start);
+        ensureCursorVisible();
+    }
+};
 
 } // namespace
 
@@ -46,7 +57,8 @@ TLabel::TLabel(TForm* Owner, int Left, int Top, int Width, int Height, const std
 }
 
 void TLabel::SetFont(const TLabelFont& Font) {
-    QFont LabelFont(ToQString(Font.Name));
+    QFont LabelFont;
+    LabelFont.setFamilies({ToQString(Font.Name), ToQString(Font.Substitute)});
     LabelFont.setPixelSize(Font.PixelHeight);
     LabelFont.setBold(Font.Bold);
     Label->setFont(LabelFont);
@@ -96,7 +108,7 @@ void TComboBox::SetText(const std::string& Text) {
 
 TMemo::TMemo(TForm* Owner, int Left, int Top, int Width, int Height)
     : TControl(Owner),
-      Edit(Own(std::make_unique<QPlainTextEdit>(Owner->Window()), Left, Top, Width, Height)) {
+      Edit(Own(std::make_unique<TMemoEdit>(Owner->Window()), Left, Top, Width, Height)) {
     Edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,27 +131,13 @@ void TMemo::Clear() {
 }
 
 void TMemo::Add(const std::string& Line) {
-    // Appending carries the text cursor along when it sits at the end, as it
-    // does in an empty memo, and showing the memo then scrolls to it.
-    QTextCursor Cursor = Edit->textCursor();
-    const int Position = Cursor.position();
-    QScrollBar* Bar = Edit->verticalScrollBar();
-    const int Shown = Bar->value();
     Edit->appendPlainText(ToQString(Line));
-    Cursor.setPosition(Position);
-    Edit->setTextCursor(Cursor);
-    Bar->setValue(Shown);
 }
 
 void TMemo::SetFontSize(int Points) {
     QFont Font = Edit->font();
     Font.setPointSize(Points);
     Edit->setFont(Font);
-}
-
-int TMemo::TopLine() const {
-    // A plain text edit scrolls by whole lines: the bar's value is the line.
-    return Edit->verticalScrollBar()->value();
 }
 
 int TMemo::FontSize() const {

@@ -27,8 +27,10 @@ private:
 };
 
 // A label's own font, as a window layout stores it: a height in pixels.
+// Substitute stands in where the named font is not installed.
 struct TLabelFont {
     std::string Name;
+    std::string Substitute;
     int PixelHeight = 0;
     bool Bold = false;
     TColor Color = clBlack;
@@ -62,20 +64,18 @@ private:
     QComboBox* Box; // owned as the control's widget
 };
 
-// A multi-line text box: editable, long lines wrap, no scroll bars.
+// A multi-line text box: editable, long lines wrap, no scroll bars. Every
+// time it is shown it shows its first line, as nothing would tell that there
+// is more above.
 class TMemo : public TControl {
 public:
     TMemo(TForm* Owner, int Left, int Top, int Width, int Height);
 
     std::vector<std::string> Lines() const;
     void Clear();
-    // Adds a line at the end; the view stays where it was, so a memo filled
-    // line by line shows its first line.
     void Add(const std::string& Line);
     void SetFontSize(int Points);
     int FontSize() const;
-    // The line shown at the top, 0 for the first.
-    int TopLine() const;
 
 private:
     QPlainTextEdit* Edit; // owned as the control's widget

@@ -15,6 +15,9 @@ namespace {
 constexpr int FrameWidth = 133;
 constexpr int FrameHeight = 300;
 constexpr TColor MenuColour = 0x80FF80;
+// Free fonts that stand in for the title's and the help note's own fonts.
+const char* const TitleSubstitute = "DejaVu Serif";
+const char* const HelpSubstitute = "Liberation Sans";
 
 std::unique_ptr<TBitmap> CutFrame(const TBitmap& Picture, int Index) {
     auto Frame = std::make_unique<TBitmap>();
@@ -35,8 +38,8 @@ void DrawFrame(const std::unique_ptr<TBitmap>& Frame) {
 TForm1::TForm1() : TForm("Krelvina", 336, 510) {
     SetPosition(335, 86);
     SetColor(MenuColour);
-    Label1.SetFont({"Algerian", 37, true, clRed});
-    Label4.SetFont({"Arial Black", 13, true, clBlack});
+    Label1.SetFont({"Algerian", TitleSubstitute, 37, true, clRed});
+    Label4.SetFont({"Arial Black", HelpSubstitute, 13, true, clBlack});
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button4.OnClick = [this] { Button4Click(); };

@@ -20,10 +20,10 @@ public:
     TButton Button2{this, 136, 152, 75, 25, "Pravidlá hry"};
     TButton Button4{this, 123, 120, 101, 25, "Hraj ulozenu hru"};
     TImage Image1{this, 104, 184, 133, 300};
-    TLabel Label2{this, 242, 432, 60, 15, "'s': uloz"};
-    TLabel Label3{this, 242, 448, 80, 15, "'n': nacitaj"};
-    TLabel Label4{this, 242, 408, 60, 18, "Pomoc:"};
-    TLabel Label5{this, 8, 488, 200, 15, "Krelvina, hra tímu Krelvina"};
+    TLabel Label2{this, 242, 432, 39, 15, "'s': uloz"};
+    TLabel Label3{this, 242, 448, 54, 15, "'n': nacitaj"};
+    TLabel Label4{this, 242, 408, 53, 18, "Pomoc:"};
+    TLabel Label5{this, 8, 488, 84, 15, "© tím Krelvina"};
     TTimer Timer1{300};
 
     void FormCreate();

@@ -1,11 +1,11 @@
 #include "unit3.h"
 
 #include "Application.h"
-#include "Errors.h"
+#include "Files.h"
 #include "GameFolder.h"
 
-#include <fstream>
 #include <string>
+#include <vector>
 
 TForm3* Form3 = nullptr;
 
@@ -13,6 +13,32 @@ namespace {
 
 const std::string RulesFile = "pravidla.txt";
 constexpr int RulesFontSize = 10;
+
+// The lines of a text: CR LF, LF and a bare CR each end a line, and a line
+// break at the very end adds no empty line.
+std::vector<std::string> LinesOf(const std::vector<std::uint8_t>& Bytes) {
+    std::vector<std::string> Lines;
+    std::string Line;
+    bool Open = false;
+    for (std::size_t I = 0; I < Bytes.size(); ++I) {
+        const char Letter = static_cast<char>(Bytes[I]);
+        if (Letter == '\r' || Letter == '\n') {
+            Lines.push_back(Line);
+            Line.clear();
+            Open = false;
+            if (Letter == '\r' && I + 1 < Bytes.size() && Bytes[I + 1] == '\n') {
+                ++I;
+            }
+        } else {
+            Line += Letter;
+            Open = true;
+        }
+    }
+    if (Open) {
+        Lines.push_back(Line);
+    }
+    return Lines;
+}
 
 } // namespace
 
@@ -25,15 +51,7 @@ TForm3::TForm3() : TForm("Pravidlá hry Krelvina", 460, 380) {
 void TForm3::FormCreate() {
     Memo1.Clear();
     Memo1.SetFontSize(RulesFontSize);
-    std::ifstream T(DataFilePath(RulesFile), std::ios::binary);
-    if (!T.is_open()) {
-        throw EInOutError("Cannot open \"" + RulesFile + "\": File not found");
-    }
-    std::string S;
-    while (std::getline(T, S)) {
+    for (const std::string& S : LinesOf(ReadFileBytes(DataFilePath(RulesFile)))) {
         Memo1.Add(S);
-    }
-    if (T.bad()) {
-        throw EInOutError("Cannot read \"" + RulesFile + "\"");
     }
 }

@@ -72,6 +72,7 @@ class TGameCreateTest : public TGameTest, public testing::WithParamInterface<boo
 
 TEST_P(TGameCreateTest, DrawsRoadAndPlayerAndLeavesTheTimerAlone) {
     const bool Running = GetParam();
+    TestSurface(); // bound first: the red must land on the surface the game draws on
     CS(clRed);
     Timer.SetEnabled(Running);
     Hra = std::make_unique<THra>(&TestSurface(), RoadPicture, 1, &Timer);

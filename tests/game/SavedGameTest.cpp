@@ -167,7 +167,7 @@ TEST_F(TSavedGameTest, NoFileOnlyLetsTheGameRun) {
 struct TBrokenFile {
     const char* Name;
     std::string Hex;
-    const char* Reason; // a part of the message that says what is wrong
+    std::string Reason; // what the player reads is wrong, between the file and the outcome
 };
 
 std::string Header(const char* Difficulty, const char* X = "0000000000606D40",
@@ -178,45 +178,54 @@ std::string Header(const char* Difficulty, const char* X = "0000000000606D40",
 const std::string Car = "A0503000 64000000 07000000";
 
 const TBrokenFile BrokenFiles[] = {
-    {"empty", "", "ends after 0 bytes"},
-    {"in the difficulty", "010000", "ends after 3 bytes"},
-    {"in the player's x", "01000000 00000000", "ends after 8 bytes"},
-    {"in the player's y", "01000000 0000000000606D40 0000", "ends after 14 bytes"},
-    {"in a count", Header("01000000") + "00000000 0000", "ends after 26 bytes"},
-    {"in a car record", Header("01000000") + "01000000 A0503000 6400", "only 6 bytes follow"},
-    {"missing lanes", Header("02000000") + "00000000 00000000", "ends after 28 bytes"},
-    {"difficulty 3", Header("03000000") + "00000000 00000000 00000000", "difficulty 3"},
-    {"difficulty -2", Header("FEFFFFFF") + "00000000 00000000 00000000", "difficulty -2"},
+    {"empty", "", "súbor sa končí po 0 bajtoch, uprostred obťažnosti"},
+    {"in the difficulty", "010000", "súbor sa končí po 3 bajtoch, uprostred obťažnosti"},
+    {"in the player's x", "01000000 00000000",
+     "súbor sa končí po 8 bajtoch, uprostred polohy x hráča"},
+    {"in the player's y", "01000000 0000000000606D40 0000",
+     "súbor sa končí po 14 bajtoch, uprostred polohy y hráča"},
+    {"in a count", Header("01000000") + "00000000 0000",
+     "súbor sa končí po 26 bajtoch, uprostred počtu áut v 2. pruhu zhora"},
+    {"in a car record", Header("01000000") + "01000000 A0503000 6400",
+     "počet áut v 1. pruhu zhora je 1, ale súbor má už len 6 bajtov a jedno auto zaberá 12"},
+    {"missing lanes", Header("02000000") + "00000000 00000000",
+     "súbor sa končí po 28 bajtoch, uprostred počtu áut v 3. pruhu zhora"},
+    {"difficulty 3", Header("03000000") + "00000000 00000000 00000000",
+     "obťažnosť je 3, povolené je -1 až 2"},
+    {"difficulty -2", Header("FEFFFFFF") + "00000000 00000000 00000000",
+     "obťažnosť je -2, povolené je -1 až 2"},
     {"x not a number", Header("00000000", "000000000000F87F") + "00000000 00000000 00000000",
-     "outside the picture"},
+     "poloha hráča je (nan, 600), povolené je x od 0 do 500 a y od 0 do 600"},
     {"y infinite",
      Header("00000000", "0000000000606D40", "000000000000F07F") + "00000000 00000000 00000000",
-     "outside the picture"},
+     "poloha hráča je (235, inf), povolené je x od 0 do 500 a y od 0 do 600"},
     {"x negative", Header("00000000", "000000000000F0BF") + "00000000 00000000 00000000",
-     "outside the picture"},
+     "poloha hráča je (-1, 600), povolené je x od 0 do 500 a y od 0 do 600"},
     {"y below the picture",
      Header("00000000", "0000000000606D40", "0000000000C88240") + "00000000 00000000 00000000",
-     "outside the picture"},
+     "poloha hráča je (235, 601), povolené je x od 0 do 500 a y od 0 do 600"},
     {"colour negative",
      Header("00000000") + "01000000 FFFFFFFF 64000000 07000000 00000000 00000000",
-     "colour -1 of car 0 in lane 0"},
+     "farba 1. auta v 1. pruhu zhora je -1, povolené je 0 až 16777215"},
     {"colour too wide",
      Header("00000000") + "00000000 01000000 00000001 64000000 07000000 00000000",
-     "colour 16777216 of car 0 in lane 1"},
+     "farba 1. auta v 2. pruhu zhora je 16777216, povolené je 0 až 16777215"},
     {"car left of the road",
      Header("00000000") + "01000000 A0503000 AFFFFFFF 07000000 00000000 00000000",
-     "position -81 of car 0 in lane 0"},
+     "poloha 1. auta v 1. pruhu zhora je -81, povolené je -80 až 500"},
     {"car right of the road",
      Header("00000000") + "01000000 A0503000 F5010000 07000000 00000000 00000000",
-     "position 501 of car 0 in lane 0"},
+     "poloha 1. auta v 1. pruhu zhora je 501, povolené je -80 až 500"},
     {"speed 0", Header("00000000") + "00000000 00000000 01000000 A0503000 64000000 00000000",
-     "speed 0 of car 0 in lane 2"},
+     "rýchlosť 1. auta v 3. pruhu zhora je 0, povolené je 1 až 500"},
     {"speed negative", Header("00000000") + "01000000 A0503000 64000000 FBFFFFFF 00000000 00000000",
-     "speed -5 of car 0 in lane 0"},
+     "rýchlosť 1. auta v 1. pruhu zhora je -5, povolené je 1 až 500"},
     {"speed beyond the width",
      Header("00000000") + "01000000 " + "A0503000 64000000 F5010000" + " 00000000 00000000",
-     "speed 501 of car 0 in lane 0"},
-    {"count beyond the file", Header("00000000") + "FFFFFF7F" + Car, "claims 2147483647 cars"},
+     "rýchlosť 1. auta v 1. pruhu zhora je 501, povolené je 1 až 500"},
+    {"count beyond the file", Header("00000000") + "FFFFFF7F" + Car,
+     "počet áut v 1. pruhu zhora je 2147483647, ale súbor má už len 12 bajtov a jedno auto zaberá "
+     "12"},
 };
 
 class TBrokenSaveTest : public TSavedGameTest, public testing::WithParamInterface<TBrokenFile> {};
@@ -236,9 +245,8 @@ TEST_P(TBrokenSaveTest, IsRefusedAndChangesNothing) {
             Hra->Nacitanie();
             ADD_FAILURE() << "loaded";
         } catch (const EInOutError& Error) {
-            const std::string Message = Error.what();
-            EXPECT_NE(Message.find("ulozenahra.dat"), std::string::npos) << Message;
-            EXPECT_NE(Message.find(GetParam().Reason), std::string::npos) << Message;
+            EXPECT_EQ(Error.what(), "Uložená hra zo súboru „ulozenahra.dat“ sa nedá načítať: " +
+                                        GetParam().Reason + ". Hra zostala, ako bola.");
         }
         EXPECT_EQ(Timer.Enabled(), Running);
         EXPECT_EQ(Cars(), CarsBefore);
@@ -267,7 +275,8 @@ TEST_F(TSavedGameTest, SaveOverAFolderFailsAndLeavesNoTemporaryFile) {
         Hra->Ulozenie();
         ADD_FAILURE() << "saved";
     } catch (const EInOutError& Error) {
-        EXPECT_NE(std::string(Error.what()).find("ulozenahra.dat"), std::string::npos);
+        EXPECT_STREQ(Error.what(), "Hru sa nedá uložiť do súboru „ulozenahra.dat“: je to "
+                                   "priečinok, nie súbor. Predtým uložená hra zostala, ako bola.");
     }
     EXPECT_TRUE(fs::is_directory(SaveFileName));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
@@ -293,7 +302,9 @@ TEST_F(TSavedGameTest, SaveThatRunsOutOfSpaceKeepsTheLastSave) {
         Hra->Ulozenie();
     } catch (const EInOutError& Error) {
         Failed = true;
-        EXPECT_NE(std::string(Error.what()).find("ulozenahra.dat"), std::string::npos);
+        EXPECT_STREQ(Error.what(), "Hru sa nedá uložiť do súboru „ulozenahra.dat“: disk je plný "
+                                   "(zapísalo sa len 40 z 56 bajtov). Predtým uložená hra "
+                                   "zostala, ako bola.");
     }
     setrlimit(RLIMIT_FSIZE, &Old);
     std::signal(SIGXFSZ, OldSignal);

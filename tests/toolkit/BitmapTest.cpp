@@ -40,15 +40,27 @@ TEST_F(TBitmapTest, LoadsAnEightBitBitmapAsColours) {
     EXPECT_EQ(Image.Canvas().Pixel(0, 2), clWhite);
 }
 
-TEST_F(TBitmapTest, MissingOrBrokenFileNamesTheFile) {
+TEST_F(TBitmapTest, MissingOrBrokenFileNamesTheFileAndTheCause) {
     std::ofstream(PathOf("broken.bmp")) << "not a picture";
-    for (const char* Name : {"missing.bmp", "broken.bmp"}) {
+    std::ofstream(PathOf("empty.bmp"));
+    fs::create_directory(PathOf("folder.bmp"));
+    const struct {
+        const char* Name;
+        const char* Cause;
+    } Cases[] = {
+        {"missing.bmp", "taký súbor neexistuje"},
+        {"broken.bmp", "nie je to obrázok BMP"},
+        {"empty.bmp", "nie je to obrázok BMP"},
+        {"folder.bmp", "je to priečinok, nie súbor"},
+    };
+    for (const auto& Case : Cases) {
         TBitmap Bitmap;
         try {
-            Bitmap.LoadFromFile(PathOf(Name));
-            ADD_FAILURE() << Name << " loaded";
+            Bitmap.LoadFromFile(PathOf(Case.Name));
+            ADD_FAILURE() << Case.Name << " loaded";
         } catch (const EInOutError& Error) {
-            EXPECT_NE(std::string(Error.what()).find(Name), std::string::npos) << Error.what();
+            EXPECT_EQ(Error.what(),
+                      "Súbor „" + PathOf(Case.Name) + "“ sa nedá prečítať: " + Case.Cause + ".");
         }
     }
 }

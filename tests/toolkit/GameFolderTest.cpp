@@ -136,7 +136,7 @@ TEST_F(TGameFolderTest, PicturesLoadFromTheInstalledFolderAndErrorsNameTheFile) 
         ADD_FAILURE() << "a missing picture loaded";
     } catch (const EInOutError& Error) {
         const std::string Message = Error.what();
-        EXPECT_NE(Message.find("\"" + Light + "\""), std::string::npos) << Message;
+        EXPECT_NE(Message.find(Light), std::string::npos) << Message;
         EXPECT_EQ(Message.find(Installed.string()), std::string::npos) << Message;
     }
 }

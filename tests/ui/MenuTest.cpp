@@ -5,7 +5,11 @@
 #include "unit3.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -147,6 +151,37 @@ TEST_F(TMenuTest, MissingRoadPictureKeepsTheGameWindowClosed) {
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_NE(Reports[0].find("draha.bmp"), std::string::npos);
     EXPECT_FALSE(Hra);
+}
+
+// The stored layout was made for text of these metrics: every caption must fit
+// its control at the font it is really drawn in.
+TEST_F(TMenuTest, EveryCaptionFitsItsControl) {
+    CreateMenu();
+    const QString WindowFont = QStringLiteral("Liberation Sans");
+    struct TCaption {
+        QWidget* Control;
+        QString Text;
+        bool OwnFont;
+    };
+    std::vector<TCaption> Captions;
+    for (auto* Label : Menu->Window()->findChildren<QLabel*>()) {
+        const bool OwnFont = Label->text() == "KRELVINA" || Label->text() == "Pomoc:";
+        Captions.push_back({Label, Label->text(), OwnFont});
+    }
+    for (auto* Button : Menu->Window()->findChildren<QPushButton*>()) {
+        Captions.push_back({Button, Button->text(), false});
+    }
+    ASSERT_EQ(Captions.size(), 8u);
+    for (const TCaption& Caption : Captions) {
+        const QFont Font = Caption.Control->font();
+        const std::string Name = Caption.Text.toStdString();
+        if (!Caption.OwnFont) {
+            EXPECT_EQ(QFontInfo(Font).family(), WindowFont) << Name;
+            EXPECT_EQ(QFontInfo(Font).pointSize(), 9) << Name;
+        }
+        EXPECT_LE(QFontMetrics(Font).horizontalAdvance(Caption.Text), Caption.Control->width())
+            << Name;
+    }
 }
 
 TEST_F(TMenuTest, RulesButtonShowsTheRules) {

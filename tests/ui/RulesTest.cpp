@@ -1,9 +1,16 @@
 #include "UiFixture.h"
 #include "unit3.h"
 
-#include <QApplication>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +32,12 @@ TEST_F(TRulesTest, EachLineOfTheFileIsALineOfTheMemo) {
         {"no final line break", "jeden\ndva", {"jeden", "dva"}},
         {"empty line inside", "a\n\nb\n", {"a", "", "b"}},
         {"empty file", "", {}},
+        {"CR LF line ends", "Cieľ hry\r\nOvládanie\r\n", {"Cieľ hry", "Ovládanie"}},
+        {"bare CR line ends", "a\rb\r", {"a", "b"}},
+        {"all three kinds mixed", "a\r\nb\r\nc\rd\n", {"a", "b", "c", "d"}},
+        {"CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"an empty last line", "a\r\n\r\n", {"a", ""}},
     };
     for (const TCase& Case : Cases) {
         WriteRules(Case.Content);
@@ -44,17 +57,88 @@ TEST_F(TRulesTest, MissingFileIsReportedAndLeavesAnEmptyMemo) {
     EXPECT_EQ(Rules.Memo1.FontSize(), 10);
 }
 
-TEST_F(TRulesTest, LongRulesOpenAtTheirFirstLine) {
-    std::string Content;
-    for (int Line = 0; Line < 200; ++Line) {
-        Content += "riadok " + std::to_string(Line) + "\n";
+struct TUnreadable {
+    const char* Name;
+    std::function<void()> Make;
+    const char* Text;
+};
+
+const TUnreadable Unreadables[] = {
+    {"missing", [] { std::filesystem::remove("pravidla.txt"); },
+     "Súbor „pravidla.txt“ sa nedá prečítať: taký súbor neexistuje."},
+    {"a folder",
+     [] {
+         std::filesystem::remove("pravidla.txt");
+         std::filesystem::create_directory("pravidla.txt");
+     },
+     "Súbor „pravidla.txt“ sa nedá prečítať: je to priečinok, nie súbor."},
+    {"not readable", [] { chmod("pravidla.txt", 0); },
+     "Súbor „pravidla.txt“ sa nedá prečítať: chýba oprávnenie ho čítať."},
+};
+
+TEST_F(TRulesTest, UnreadableFileIsReportedWithItsCause) {
+    for (const TUnreadable& Case : Unreadables) {
+        if (std::string(Case.Name) == "not readable" && geteuid() == 0) {
+            continue; // the superuser reads any file
+        }
+        std::filesystem::remove_all("pravidla.txt");
+        WriteRules("Cieľ hry\n");
+        Case.Make();
+        Reports.clear();
+        TForm3 Rules;
+        EXPECT_EQ(Reports, std::vector<std::string>{Case.Text}) << Case.Name;
+        EXPECT_TRUE(Rules.Memo1.Lines().empty()) << Case.Name;
     }
-    WriteRules(Content);
+}
+
+// The memo as the player sees it.
+QPlainTextEdit& View(TForm3& Rules) {
+    return *Rules.Window()->findChild<QPlainTextEdit*>();
+}
+
+// Shows the window modally, runs Look while it is shown, then closes it.
+void WhileShown(TForm3& Rules, std::function<void()> Look) {
+    QTimer::singleShot(0, Rules.Window(), [&Rules, Look] {
+        Look();
+        Rules.Window()->close();
+    });
+    Rules.ShowModal();
+}
+
+TEST_F(TRulesTest, OpensAtTheFirstLineEveryTime) {
+    std::string Long;
+    for (int Line = 1; Line <= 80; ++Line) {
+        Long += "Riadok " + std::to_string(Line) + "\n";
+    }
+    WriteRules(Long);
     TForm3 Rules;
-    Rules.Show();
-    QApplication::processEvents();
-    EXPECT_EQ(Rules.Memo1.TopLine(), 0);
-    EXPECT_EQ(Rules.Memo1.Lines().size(), 200u);
+    QPlainTextEdit& Memo = View(Rules);
+    for (int Showing = 1; Showing <= 2; ++Showing) {
+        int FirstShown = -1;
+        int ScrollRange = 0;
+        WhileShown(Rules, [&] {
+            FirstShown = Memo.cursorForPosition({0, 0}).blockNumber();
+            ScrollRange = Memo.verticalScrollBar()->maximum();
+            // The player reads on to the end before closing the window.
+            QTest::keyClick(&Memo, Qt::Key_End, Qt::ControlModifier);
+        });
+        EXPECT_EQ(FirstShown, 0) << "showing " << Showing;
+        EXPECT_GT(ScrollRange, 0) << "the text must not fit for this test";
+    }
+}
+
+TEST_F(TRulesTest, ShippedRulesFitTheMemoWithoutScrolling) {
+    TForm3 Rules;
+    QPlainTextEdit& Memo = View(Rules);
+    QString Family;
+    int ScrollRange = -1;
+    WhileShown(Rules, [&] {
+        Family = QFontInfo(Memo.font()).family();
+        ScrollRange = Memo.verticalScrollBar()->maximum();
+    });
+    EXPECT_EQ(Family.toStdString(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(Memo.font()).pointSize(), 10);
+    EXPECT_EQ(ScrollRange, 0) << "lines below the memo's edge";
 }
 
 TEST_F(TRulesTest, ShippedRulesAreShown) {

@@ -1,0 +1,194 @@
+// Ending the program from the error report, in a real child process that
+// runs the whole program: the three windows and the message loop.
+#include "Application.h"
+#include "NamedCases.h"
+#include "Timer.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The child process runs the test from its start again; it must find the
+// folder its parent prepared, not make one of its own.
+const char* const FolderVariable = "KRELVINA_EXIT_TEST_FOLDER";
+
+using TFolderContent = std::map<std::string, std::string>;
+
+TFolderContent ContentOf(const fs::path& Folder) {
+    TFolderContent Content;
+    for (const auto& Entry : fs::directory_iterator(Folder)) {
+        std::ifstream File(Entry.path(), std::ios::binary);
+        Content[Entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(File), {});
+    }
+    return Content;
+}
+
+QPushButton* Find(QWidget* Window, const char* Caption) {
+    for (auto* Button : Window->findChildren<QPushButton*>()) {
+        if (Button->text() == QString::fromUtf8(Caption)) {
+            return Button;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks "Ukončiť program" on the error report as soon as one comes up.
+void QuitOnTheFirstReport() {
+    auto* Poll = new QTimer;
+    Poll->setInterval(5);
+    QObject::connect(Poll, &QTimer::timeout, [Poll] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QPushButton* Quit = Box && Box->isVisible() ? Find(Box, "Ukončiť program") : nullptr;
+        if (Quit) {
+            Poll->stop();
+            QTest::mouseClick(Quit, Qt::LeftButton);
+        }
+    });
+    Poll->start();
+}
+
+// Does Step once the condition holds, checking every few milliseconds.
+void When(std::function<bool()> Ready, std::function<void()> Step) {
+    auto* Poll = new QTimer;
+    Poll->setInterval(5);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Ready, Step] {
+        if (Ready()) {
+            Poll->stop();
+            Step();
+        }
+    });
+    Poll->start();
+}
+
+// The program as it starts: the three windows, then the message loop.
+[[noreturn]] void RunTheProgram() {
+    QuitOnTheFirstReport();
+    Form1 = Application.CreateForm<TForm1>();
+    Form2 = Application.CreateForm<TForm2>();
+    Form3 = Application.CreateForm<TForm3>();
+    std::exit(Application.Run());
+}
+
+void ClickStart() {
+    When([] { return Form1 && Form1->Visible(); },
+         [] { QTest::mouseClick(Find(Form1->Window(), "ŠTART"), Qt::LeftButton); });
+}
+
+void PressNInTheGame() {
+    ClickStart();
+    When([] { return Form2 && Form2->Visible(); },
+         [] { QTest::keyClick(Form2->Window(), Qt::Key_N); });
+}
+
+struct TDepth {
+    const char* Name;
+    std::function<void()> Prepare; // in the folder, before the program starts
+    std::function<void()> Play;    // what the player does once it runs
+};
+
+void WriteSave(const std::string& Bytes) {
+    std::ofstream("ulozenahra.dat", std::ios::binary) << Bytes;
+}
+
+const TDepth Depths[] = {
+    {"at start-up, the traffic light missing", [] { fs::remove("semafor.bmp"); }, [] {}},
+    {"at start-up, the rules missing", [] { fs::remove("pravidla.txt"); }, [] {}},
+    {"in the menu's click, the road missing", [] { fs::remove("draha.bmp"); }, ClickStart},
+    {"in a key of the game window shown modally, a truncated save",
+     [] { WriteSave(std::string("\x01\x00\x00", 3)); }, PressNInTheGame},
+    {"in a key of the game window, a save refused for its speed",
+     [] {
+         std::string Bytes(20, '\0');
+         Bytes[0] = 1;          // difficulty 1: five lanes
+         Bytes[4 + 6] = '\x6D'; // x = 235
+         Bytes[4 + 7] = '\x40';
+         Bytes[12 + 6] = '\x82'; // y = 600
+         Bytes[12 + 7] = '\x40';
+         Bytes += std::string("\x01\x00\x00\x00", 4); // the top lane holds one car:
+         Bytes += std::string("\x10\x00\x00\x00\x64\x00\x00\x00\x00\x00\x00\x00", 12); // speed 0
+         Bytes += std::string(4 * 4, '\0'); // the other lanes are empty
+         WriteSave(Bytes);
+     },
+     PressNInTheGame},
+};
+
+class TProgramExitTest : public testing::TestWithParam<TDepth> {
+protected:
+    fs::path Home = fs::current_path();
+    fs::path Folder;
+
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (const char* Inherited = std::getenv(FolderVariable)) {
+            Folder = Inherited;
+        } else {
+            Folder = fs::temp_directory_path() / ("krelvina-exit-" + std::to_string(getpid()));
+            setenv(FolderVariable, Folder.c_str(), 1);
+        }
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        for (const char* Name : {"draha.bmp", "semafor.bmp", "pravidla.txt"}) {
+            fs::copy_file(fs::path(KRELVINA_DATA_DIR) / Name, Folder / Name);
+        }
+        fs::current_path(Folder);
+    }
+    void TearDown() override {
+        fs::current_path(Home);
+        fs::remove_all(Folder);
+        unsetenv(FolderVariable);
+    }
+};
+
+TEST_P(TProgramExitTest, QuittingFromTheReportEndsWithStatusOneAndWritesNothing) {
+    GetParam().Prepare();
+    const TFolderContent Before = ContentOf(Folder);
+    EXPECT_EXIT(
+        {
+            GetParam().Play();
+            RunTheProgram();
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ContentOf(Folder), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TProgramExitTest, testing::ValuesIn(Depths));
+
+} // namespace
+
+namespace {
+
+// A tick of a window shown modally fails, as a game's tick would.
+int QuitFromATick() {
+    QuitOnTheFirstReport();
+    TForm Game("hra", 200, 200);
+    TTimer Timer(20);
+    Timer.OnTimer = [] { throw std::runtime_error("chyba počas ťahu"); };
+    Timer.SetEnabled(true);
+    Game.ShowModal();
+    return Application.Run();
+}
+
+TEST(TProgramExitFromATickTest, EndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(QuitFromATick()), testing::ExitedWithCode(1), "");
+}
+
+} // namespace
