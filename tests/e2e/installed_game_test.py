@@ -302,14 +302,11 @@ class Game:
         self.check(rules, "Pravidlá hry opened no rules window")
         self.check(self.x.has_icon(rules), "the rules window has no icon")
         shot = self.x.grab(rules)
-        # The first line is a row of solid blocks: a long dark run near the top.
-        longest = 0
-        for y in range(2, 40):
-            run = 0
-            for x in range(shot.width):
-                run = run + 1 if sum(shot.rgb(x, y)) < 200 else 0
-                longest = max(longest, run)
-        self.check(longest > 100, "the first line of the rules is not visible")
+        # The first line is a row of solid blocks: near the top, a row of
+        # pixels mostly dark, which no line of short words gives.
+        darkest = max(sum(1 for x in range(shot.width) if sum(shot.rgb(x, y)) < 200)
+                      for y in range(2, 40))
+        self.check(darkest > shot.width // 3, "the first line of the rules is not visible")
         self.x.close_window(rules)
         self.check(self.x.wait_gone(rules, self.program.pid), "the rules window did not close")
 
