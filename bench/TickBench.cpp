@@ -11,8 +11,11 @@
 #include "Timer.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -42,6 +45,7 @@ void Tik(benchmark::State& State) {
 BENCHMARK(Tik);
 
 void CarNakresli(benchmark::State& State) {
+    TestSurface(); // bound before anything draws
     CS(clSilver);
     Obtiaznost = 2;
     TAuto Car(0, &TestSurface());
@@ -51,6 +55,33 @@ void CarNakresli(benchmark::State& State) {
     }
 }
 BENCHMARK(CarNakresli);
+
+// The same car painted straight onto a picture of the same size with
+// QPainter: the least a car can cost, for CarNakresli to be held against.
+void CarQPainter(benchmark::State& State) {
+    QImage Picture(500, 600, QImage::Format_RGB32);
+    Picture.fill(Qt::lightGray);
+    const QColor Body = QColor::fromRgb(0x3050A0);
+    const double X = 100, Y = 110;
+    const QPointF Outline[] = {{X, Y},           {X, Y - 20},      {X + 20, Y - 25},
+                               {X + 25, Y - 45}, {X + 55, Y - 45}, {X + 60, Y - 25},
+                               {X + 80, Y - 20}, {X + 80, Y}};
+    for (auto _ : State) {
+        QPainter Painter(&Picture);
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(Qt::black);
+        Painter.drawEllipse(QPointF(X + 20, Y), 10, 10);
+        Painter.drawEllipse(QPointF(X + 60, Y), 10, 10);
+        Painter.setPen(QPen(Body, 3));
+        Painter.setBrush(Body);
+        Painter.drawPolygon(Outline, static_cast<int>(std::size(Outline)));
+        Painter.setPen(QPen(Body, 5));
+        Painter.drawLine(QPointF(X, Y), QPointF(X + 80, Y));
+        Painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(CarQPainter);
 
 void Kolizia(benchmark::State& State) {
     TTimer Timer(20);

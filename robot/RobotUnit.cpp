@@ -4,8 +4,13 @@
 #include "Controls.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 TImage* MyImage = nullptr;
 
@@ -49,9 +54,89 @@ TCanvas& Surface() {
     return MyImage->Canvas();
 }
 
+// The sine and cosine of a heading in extended precision. Working them out
+// costs more than the rest of a step, and a drawing turns to the same few
+// headings again and again, so the last ones are remembered.
+struct TTurn {
+    std::uint64_t Heading; // the bits of the double
+    long double Sin, Cos;
+};
+
+const TTurn& TurnOf(double Heading) {
+    constexpr int Slots = 64;
+    constexpr auto Work = [](std::uint64_t Bits) {
+        const long double A = std::bit_cast<double>(Bits) * RadExtended;
+        return TTurn{Bits, std::sin(A), std::cos(A)};
+    };
+    static std::array<TTurn, Slots> Turns = [&] {
+        std::array<TTurn, Slots> Zero;
+        Zero.fill(Work(0));
+        return Zero;
+    }();
+    const auto Bits = std::bit_cast<std::uint64_t>(Heading);
+    TTurn& Slot = Turns[(Bits * 0x9E3779B97F4A7C15ull) >> 58];
+    if (Slot.Heading != Bits) {
+        Slot = Work(Bits);
+    }
+    return Slot;
+}
+
 // A NaN position has no pixel: whatever would be drawn there is skipped.
 bool HasPixel(double X, double Y) {
     return !std::isnan(X) && !std::isnan(Y);
+}
+
+// A line is cut to this square around the surface before its ends become
+// whole pixels, so that it keeps its direction however far its ends lie.
+constexpr long double LineReach = PixelLimit;
+
+// The nearest whole number, exact in a double; an infinite value stands for
+// the farthest finite one.
+double Whole(double Value) {
+    return std::nearbyint(
+        std::clamp(Value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()));
+}
+
+struct TSegment {
+    long double X1, Y1, X2, Y2;
+};
+
+// Cuts the segment to |x|, |y| <= LineReach (Liang and Barsky); false when
+// none of it lies inside.
+bool ClipToReach(TSegment& S) {
+    const long double Dx = S.X2 - S.X1, Dy = S.Y2 - S.Y1;
+    long double Enter = 0, Leave = 1;
+    const std::pair<long double, long double> Sides[] = {{-Dx, S.X1 + LineReach},
+                                                         {Dx, LineReach - S.X1},
+                                                         {-Dy, S.Y1 + LineReach},
+                                                         {Dy, LineReach - S.Y1}};
+    for (const auto& [Toward, Room] : Sides) {
+        if (Toward == 0) {
+            if (Room < 0) {
+                return false;
+            }
+        } else if (Toward < 0) {
+            Enter = std::max(Enter, Room / Toward);
+        } else {
+            Leave = std::min(Leave, Room / Toward);
+        }
+    }
+    if (Enter > Leave) {
+        return false;
+    }
+    const TSegment Whole = S;
+    const auto Cut = [](long double Value) {
+        return std::clamp(std::nearbyint(Value), -LineReach, LineReach);
+    };
+    if (Enter > 0) {
+        S.X1 = Cut(Whole.X1 + Enter * Dx);
+        S.Y1 = Cut(Whole.Y1 + Enter * Dy);
+    }
+    if (Leave < 1) {
+        S.X2 = Cut(Whole.X1 + Leave * Dx);
+        S.Y2 = Cut(Whole.Y1 + Leave * Dy);
+    }
+    return true;
 }
 
 } // namespace
@@ -110,9 +195,9 @@ TRobot::TRobot(double NewX, double NewY, double Angle) {
 }
 
 void TRobot::FD(double D) {
-    const long double A = FH * RadExtended;
-    const double NewX = static_cast<double>(FX + std::sin(A) * D);
-    const double NewY = static_cast<double>(FY - std::cos(A) * D);
+    const TTurn& Turn = TurnOf(FH);
+    const double NewX = static_cast<double>(FX + Turn.Sin * D);
+    const double NewY = static_cast<double>(FY - Turn.Cos * D);
     SetXY(NewX, NewY);
 }
 
@@ -149,8 +234,10 @@ void TRobot::SetXY(double NewX, double NewY) {
     Canvas.Pen.Color = FPC;
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = FPW;
-    if (HasPixel(FX, FY) && HasPixel(NewX, NewY)) {
-        Canvas.Line(RoundToPixel(FX), RoundToPixel(FY), RoundToPixel(NewX), RoundToPixel(NewY));
+    TSegment Line{Whole(FX), Whole(FY), Whole(NewX), Whole(NewY)};
+    if (HasPixel(FX, FY) && HasPixel(NewX, NewY) && ClipToReach(Line)) {
+        Canvas.Line(static_cast<TCoord>(Line.X1), static_cast<TCoord>(Line.Y1),
+                    static_cast<TCoord>(Line.X2), static_cast<TCoord>(Line.Y2));
     }
     FX = NewX;
     FY = NewY;
@@ -198,21 +285,24 @@ void TRobot::SetPW(int NewWidth) {
 }
 
 void TRobot::Point(double NewWidth) {
-    const double Rounded = std::nearbyint(std::fabs(NewWidth));
-    long long W = std::isnan(Rounded) ? 0 : static_cast<long long>(std::min(Rounded, PixelLimit));
+    // Worked out in extended precision, exact for every width a TCoord holds
+    // and without overflow for any other.
+    const long double Rounded = Whole(std::fabs(NewWidth));
+    long double W = std::isnan(Rounded) ? 0 : Rounded;
     if (W == 0) {
         W = FPW;
     }
-    const long long R1 = (W + 1) / 2;
-    const long long R2 = W - R1 + 1;
+    const long double R1 = std::trunc((W + 1) / 2);
+    const long double R2 = W - R1 + 1;
     TCanvas& Canvas = Surface();
     Canvas.Brush.Color = FPC;
     Canvas.Brush.Style = TBrushStyle::bsSolid;
     Canvas.Pen.Color = FPC;
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Width = 1;
-    if (HasPixel(FX, FY)) {
-        const long long X = RoundToPixel(FX), Y = RoundToPixel(FY);
+    // A dot has no direction to keep, so an infinite position reaches nothing.
+    if (std::isfinite(FX) && std::isfinite(FY)) {
+        const long double X = std::nearbyint(FX), Y = std::nearbyint(FY);
         Canvas.Ellipse(X - R1, Y - R1, X + R2, Y + R2);
     }
 }

@@ -22,6 +22,29 @@ TPixels PixelsOf(QImage& Picture) {
 // QPainter only takes int coordinates.
 constexpr TCoord PainterRange = 1 << 24;
 
+// Lists of touched rectangles longer than this are merged into one, so that
+// their cost stays bounded however much is drawn between two repaints.
+constexpr std::size_t MostTouched = 256;
+
+// Keeps sums of coordinates from overflowing; far beyond any picture.
+TCoord Near(TCoord Value) {
+    constexpr TCoord Limit = TCoord{1} << 62;
+    return std::clamp(Value, -Limit, Limit);
+}
+
+void Add(std::vector<TRect>& Rects, const TRect& Rect) {
+    if (Rects.size() < MostTouched) {
+        Rects.push_back(Rect);
+        return;
+    }
+    TRect All = Rect;
+    for (const TRect& R : Rects) {
+        All = {std::min(All.Left, R.Left), std::min(All.Top, R.Top), std::max(All.Right, R.Right),
+               std::max(All.Bottom, R.Bottom)};
+    }
+    Rects.assign(1, All);
+}
+
 } // namespace
 
 TCanvas::TCanvas(QImage& Picture) : Picture(Picture) {}
@@ -33,10 +56,45 @@ int TCanvas::Height() const {
     return Picture.height();
 }
 
-void TCanvas::Changed() {
+void TCanvas::Changed(const TRect& Touched) {
+    const TRect Cut{std::max<TCoord>(Touched.Left, 0), std::max<TCoord>(Touched.Top, 0),
+                    std::min<TCoord>(Touched.Right, Width()),
+                    std::min<TCoord>(Touched.Bottom, Height())};
+    if (Cut.Left < Cut.Right && Cut.Top < Cut.Bottom) {
+        Add(SinceCover, Cut);
+        Add(SinceAsked, Cut);
+    }
     if (OnChange) {
         OnChange();
     }
+}
+
+void TCanvas::Covered(const TCover& NewCover) {
+    Cover = NewCover;
+    SinceCover.clear();
+    SinceAsked.clear();
+    CoveredSinceAsked = true;
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+std::vector<TRect> TCanvas::TakeChanges() {
+    std::vector<TRect> Changes;
+    if (!CoveredSinceAsked) {
+        Changes = SinceAsked;
+    } else if (Cover.SamePixelsAs(AskedCover)) {
+        // Both pictures are the same cover with some drawing on top.
+        Changes = AskedSinceCover;
+        Changes.insert(Changes.end(), SinceCover.begin(), SinceCover.end());
+    } else {
+        Changes.push_back({0, 0, Width(), Height()});
+    }
+    AskedCover = Cover;
+    AskedSinceCover = SinceCover;
+    SinceAsked.clear();
+    CoveredSinceAsked = false;
+    return Changes;
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
@@ -44,7 +102,11 @@ void TCanvas::FillRect(const TRect& Rect) {
         return;
     }
     FillRectPixels(PixelsOf(Picture), Rect, ToRgb(Brush.Color));
-    Changed();
+    if (Rect.Left <= 0 && Rect.Top <= 0 && Rect.Right >= Width() && Rect.Bottom >= Height()) {
+        Covered({TCover::Fill, ToRgb(Brush.Color)});
+    } else {
+        Changed(Rect);
+    }
 }
 
 void TCanvas::MoveTo(TCoord X, TCoord Y) {
@@ -54,8 +116,11 @@ void TCanvas::MoveTo(TCoord X, TCoord Y) {
 
 void TCanvas::LineTo(TCoord X, TCoord Y) {
     LinePixels(PixelsOf(Picture), PenX, PenY, X, Y, Pen.Width, ToRgb(Pen.Color));
+    const TCoord Reach = std::max(Pen.Width, 1);
+    const TRect Touched{Near(std::min(PenX, X)) - Reach, Near(std::min(PenY, Y)) - Reach,
+                        Near(std::max(PenX, X)) + Reach + 1, Near(std::max(PenY, Y)) + Reach + 1};
     MoveTo(X, Y);
-    Changed();
+    Changed(Touched);
 }
 
 void TCanvas::Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2) {
@@ -63,10 +128,14 @@ void TCanvas::Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2) {
     LineTo(X2, Y2);
 }
 
-void TCanvas::Ellipse(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2) {
+void TCanvas::Ellipse(long double X1, long double Y1, long double X2, long double Y2) {
     EllipsePixels(PixelsOf(Picture), {X1, Y1, X2, Y2}, Brush.Style == TBrushStyle::bsSolid,
                   ToRgb(Brush.Color), ToRgb(Pen.Color));
-    Changed();
+    const auto Cut = [](long double Value, TCoord Limit) {
+        return static_cast<TCoord>(std::clamp<long double>(Value, -1, Limit + 1));
+    };
+    Changed({Cut(std::min(X1, X2), Width()), Cut(std::min(Y1, Y2), Height()),
+             Cut(std::max(X1, X2), Width()), Cut(std::max(Y1, Y2), Height())});
 }
 
 TColor TCanvas::Pixel(TCoord X, TCoord Y) const {
@@ -81,7 +150,7 @@ void TCanvas::SetPixel(TCoord X, TCoord Y, TColor Color) {
     const TPixels P = PixelsOf(Picture);
     if (P.Contains(X, Y)) {
         P.At(X, Y) = ToRgb(Color);
-        Changed();
+        Changed({X, Y, X + 1, Y + 1});
     }
 }
 
@@ -91,8 +160,7 @@ void TCanvas::FloodFill(TCoord X, TCoord Y, TColor Color, TFillStyle) {
     if (Brush.Style == TBrushStyle::bsClear || Pixel(X, Y) != Color) {
         return;
     }
-    FloodFillPixels(PixelsOf(Picture), X, Y, ToRgb(Color), ToRgb(Brush.Color));
-    Changed();
+    Changed(FloodFillPixels(PixelsOf(Picture), X, Y, ToRgb(Color), ToRgb(Brush.Color)));
 }
 
 void TCanvas::TextOut(TCoord X, TCoord Y, const std::string& Text) {
@@ -114,7 +182,9 @@ void TCanvas::TextOut(TCoord X, TCoord Y, const std::string& Text) {
     Painter.setPen(QColor::fromRgb(ToRgb(Font.Color)));
     Painter.drawText(Box.left(), Box.top() + Metrics.ascent(), Line);
     Painter.end();
-    Changed();
+    // Some letters reach beyond their advance.
+    const TCoord Margin = Metrics.height();
+    Changed({X - Margin, Y - Margin, X + Box.width() + Margin, Y + Box.height() + Margin});
 }
 
 void TCanvas::Draw(TCoord X, TCoord Y, const TBitmap& Bitmap) {
@@ -132,7 +202,12 @@ void TCanvas::Draw(TCoord X, TCoord Y, const TBitmap& Bitmap) {
         std::memcpy(&Target.At(Left, Row), From + (Left - X),
                     (Right - Left) * sizeof(std::uint32_t));
     }
-    Changed();
+    if (Left == 0 && Top == 0 && Right == Target.Width && Bottom == Target.Height) {
+        // The key changes whenever the bitmap's pixels do.
+        Covered({TCover::Bitmap, Source.cacheKey(), X, Y});
+    } else {
+        Changed({Left, Top, Right, Bottom});
+    }
 }
 
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& SourceRect) {
@@ -151,5 +226,7 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Source, const TRect& So
     Painter.setCompositionMode(QPainter::CompositionMode_Source);
     Painter.drawImage(ToQRect(Dest), Source.Picture, ToQRect(SourceRect));
     Painter.end();
-    Changed();
+    // A picture drawn scaled may reach a pixel beyond its rectangle.
+    Changed({std::min(Dest.Left, Dest.Right) - 1, std::min(Dest.Top, Dest.Bottom) - 1,
+             std::max(Dest.Left, Dest.Right) + 1, std::max(Dest.Top, Dest.Bottom) + 1});
 }

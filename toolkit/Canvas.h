@@ -2,8 +2,10 @@
 
 #include "Colors.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QImage;
 class TBitmap;
@@ -65,7 +67,9 @@ public:
     void MoveTo(TCoord X, TCoord Y);
     void LineTo(TCoord X, TCoord Y);
     void Line(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2);
-    void Ellipse(TCoord X1, TCoord Y1, TCoord X2, TCoord Y2);
+    // The bounds are whole pixels, but may lie beyond what TCoord holds, so
+    // that a huge dot far away still covers what it reaches.
+    void Ellipse(long double X1, long double Y1, long double X2, long double Y2);
     TColor Pixel(TCoord X, TCoord Y) const;
     void SetPixel(TCoord X, TCoord Y, TColor Color);
     void FloodFill(TCoord X, TCoord Y, TColor Color, TFillStyle Style);
@@ -76,10 +80,33 @@ public:
     TCoord PenPosX() const { return PenX; }
     TCoord PenPosY() const { return PenY; }
 
+    // Rectangles outside which the picture equals the picture of the last
+    // call, so that a window can repaint just those.
+    std::vector<TRect> TakeChanges();
+
 private:
+    // The last drawing that covered the whole picture, told apart by what it
+    // painted: two covers are equal only when they left the same pixels.
+    struct TCover {
+        enum { Unknown, Fill, Bitmap } Kind = Unknown;
+        std::int64_t Content = 0; // the colour, or the bitmap's content key
+        TCoord X = 0, Y = 0;
+        bool SamePixelsAs(const TCover& Other) const {
+            return Kind != Unknown && Kind == Other.Kind && Content == Other.Content &&
+                   X == Other.X && Y == Other.Y;
+        }
+    };
+
     QImage& Picture;
     TCoord PenX = 0;
     TCoord PenY = 0;
+    TCover Cover;
+    std::vector<TRect> SinceCover; // touched since Cover was drawn
+    TCover AskedCover;             // the same two at the last TakeChanges
+    std::vector<TRect> AskedSinceCover;
+    std::vector<TRect> SinceAsked;
+    bool CoveredSinceAsked = true; // nothing is known before the first call
 
-    void Changed();
+    void Changed(const TRect& Touched);
+    void Covered(const TCover& NewCover);
 };

@@ -9,9 +9,14 @@
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,20 +37,104 @@ std::uint16_t VirtualKeyOf(int QtKey) {
 }
 
 // Shows an image control's picture; it never draws anything of its own.
+// After the picture changes it repaints only the pixels that differ from
+// what it showed last, looking for them only where the canvas says it may
+// have changed something: a game redraws its whole picture every tick, but
+// from one tick to the next only a few cars move.
 class TImageView : public QWidget {
 public:
-    TImageView(QWidget* Parent, const QImage& Picture) : QWidget(Parent), Picture(Picture) {
+    TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
+        : QWidget(Parent), Picture(Picture), Canvas(Canvas) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // The picture has changed: looked at once control returns to the event
+    // loop, however many drawings came before.
+    void PictureChanged() {
+        if (!Pending) {
+            Pending = true;
+            QMetaObject::invokeMethod(
+                this, [this] { RepaintChanges(); }, Qt::QueuedConnection);
+        }
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* Event) override {
         QPainter Painter(this);
-        Painter.drawImage(0, 0, Picture);
+        for (const QRect& Rect : Event->region()) {
+            Painter.drawImage(Rect.topLeft(), Picture, Rect);
+        }
     }
 
 private:
     const QImage& Picture;
+    TCanvas& Canvas;
+    QImage Shown; // the picture as last handed to painting
+    bool Pending = false;
+
+    void RepaintChanges() {
+        Pending = false;
+        const std::vector<TRect> Candidates = Canvas.TakeChanges();
+        if (Shown.size() != Picture.size()) {
+            Shown = Picture.copy();
+            update();
+            return;
+        }
+        QRegion Changes;
+        for (const TRect& Candidate : Candidates) {
+            const QRect Area(
+                QPoint(static_cast<int>(Candidate.Left), static_cast<int>(Candidate.Top)),
+                QPoint(static_cast<int>(Candidate.Right - 1),
+                       static_cast<int>(Candidate.Bottom - 1)));
+            for (const QRect& Band : ChangedBands(Area)) {
+                for (int Y = Band.top(); Y <= Band.bottom(); ++Y) {
+                    std::memcpy(Shown.scanLine(Y) + Band.left() * sizeof(std::uint32_t),
+                                Picture.constScanLine(Y) + Band.left() * sizeof(std::uint32_t),
+                                Band.width() * sizeof(std::uint32_t));
+                }
+                Changes += Band;
+            }
+        }
+        if (!Changes.isEmpty()) {
+            update(Changes);
+        }
+    }
+
+    // Within Area, rows are compared whole first, the cheap test; each run
+    // of changed rows becomes one rectangle from its leftmost to its
+    // rightmost change.
+    std::vector<QRect> ChangedBands(const QRect& Area) const {
+        std::vector<QRect> Bands;
+        const std::size_t RowBytes = Area.width() * sizeof(std::uint32_t);
+        int BandTop = -1, Left = Area.right() + 1, Right = -1;
+        for (int Y = Area.top(); Y <= Area.bottom() + 1; ++Y) {
+            const auto* Now = reinterpret_cast<const std::uint32_t*>(
+                Picture.constScanLine(std::min(Y, Area.bottom())));
+            const auto* Before = reinterpret_cast<const std::uint32_t*>(
+                Shown.constScanLine(std::min(Y, Area.bottom())));
+            const bool Changed =
+                Y <= Area.bottom() &&
+                std::memcmp(Now + Area.left(), Before + Area.left(), RowBytes) != 0;
+            if (Changed) {
+                int First = Area.left(), Last = Area.right();
+                while (Now[First] == Before[First]) {
+                    ++First;
+                }
+                while (Now[Last] == Before[Last]) {
+                    --Last;
+                }
+                BandTop = BandTop < 0 ? Y : BandTop;
+                Left = std::min(Left, First);
+                Right = std::max(Right, Last);
+            } else if (BandTop >= 0) {
+                Bands.emplace_back(QPoint(Left, BandTop), QPoint(Right, Y - 1));
+                BandTop = -1;
+                Left = Area.right() + 1;
+                Right = -1;
+            }
+        }
+        return Bands;
+    }
 };
 
 // A top-level window that hands its key-down events to its form and ends a
@@ -115,9 +204,9 @@ TImage::TImage(TForm* Owner, int Left, int Top, int Width, int Height)
       ImageCanvas(std::make_unique<TCanvas>(*Image)) {
     Image->fill(Qt::white);
     if (Owner) {
-        QWidget* View =
-            Own(std::make_unique<TImageView>(Owner->Window(), *Image), Left, Top, Width, Height);
-        ImageCanvas->OnChange = [View] { View->update(); };
+        TImageView* View = Own(std::make_unique<TImageView>(Owner->Window(), *Image, *ImageCanvas),
+                               Left, Top, Width, Height);
+        ImageCanvas->OnChange = [View] { View->PictureChanged(); };
     }
 }
 

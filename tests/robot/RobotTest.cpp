@@ -653,6 +653,58 @@ TEST_F(TRobotTest, FarAwayRobotPaintsNothingYetHugeDotCoversAll) {
     }
 }
 
+TEST_F(TRobotTest, FarEndsAndHugeWidthsDrawWhatTheyReach) {
+    // Ends beyond what pixel coordinates hold, each exact in a double.
+    constexpr double FarX = 1.5 * 9007199254740992.0, FarY = FarX / 2; // 1.5 * 2^53
+    const struct {
+        const char* Name;
+        double X, Y, Heading;
+        std::function<void(TRobot&)> Action;
+        std::vector<std::pair<int, int>> Reached;
+    } Cases[] = {
+        {"line through the middle with slope 1/2",
+         250 - FarX,
+         300 - FarY,
+         0,
+         [&](TRobot& R) { R.SetXY(250 + FarX, 300 + FarY); },
+         {{250, 300}, {100, 225}, {0, 175}, {498, 424}}},
+        {"dot far away, wider than its distance",
+         1e16,
+         300,
+         0,
+         [](TRobot& R) { R.Point(3e16); },
+         {{250, 300}, {0, 0}, {499, 599}}},
+        {"line far above, pen wider than its distance",
+         0,
+         -1000,
+         90,
+         [](TRobot& R) {
+             R.SetPW(20000);
+             R.FD(500);
+         },
+         {{250, 300}, {0, 0}, {499, 599}}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        CS(clSilver);
+        TRobot Robot(Case.X, Case.Y, Case.Heading);
+        Robot.SetPC(clRed);
+        Case.Action(Robot);
+        for (auto [X, Y] : Case.Reached) {
+            EXPECT_EQ(Canvas.Pixel(X, Y), clRed) << X << "," << Y;
+        }
+    }
+    // The middle line is exactly the one drawn between near ends.
+    CS(clSilver);
+    TRobot Far(250 - FarX, 300 - FarY, 0);
+    Far.SetXY(250 + FarX, 300 + FarY);
+    const QImage FarLine = Snapshot().copy();
+    CS(clSilver);
+    TRobot Near(250 - 1000, 300 - 500, 0);
+    Near.SetXY(250 + 1000, 300 + 500);
+    EXPECT_TRUE(Snapshot() == FarLine);
+}
+
 TEST_F(TRobotTest, NaNPositionDrawsNothing) {
     const struct {
         const char* Name;

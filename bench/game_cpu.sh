@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What a running game costs: starts the program under Xvfb, starts a game at
+# "Ťažká" from its menu and reads the CPU time of the program and of the X
+# server from /proc over a span of seconds.
+#
+#   bench/game_cpu.sh [program] [display] [seconds]
+#
+# program defaults to build/release/ui/krelvina, display to :97, seconds to 30.
+# Prints the share of one core each process used, in per cent.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+Program=$(realpath "${1:-build/release/ui/krelvina}")
+Display=${2:-:97}
+Seconds=${3:-30}
+WarmUp=5
+
+Work=$(mktemp -d)
+Pids=()
+cleanup() {
+    for Pid in "${Pids[@]}"; do
+        kill "$Pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$Work"
+}
+trap cleanup EXIT
+
+# utime + stime of a process, in clock ticks.
+cpu_ticks() {
+    # The name in field 2 may hold spaces; the fields after it do not.
+    sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+Xvfb "$Display" -screen 0 1400x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xserver=$!
+Pids+=("$Xserver")
+export DISPLAY=$Display
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+# The game reads its pictures from its working directory.
+cp data/*.bmp data/pravidla.txt "$Work"/
+(cd "$Work" && exec "$Program") >/dev/null 2>&1 &
+Game=$!
+Pids+=("$Game")
+
+Menu=$(xdotool search --sync --onlyvisible --name '^Krelvina$' | head -n 1)
+sleep 1
+# The difficulty box, then its third entry, then "ŠTART".
+xdotool mousemove --window "$Menu" 176 67 click 1
+sleep 0.5
+xdotool key Down Down Return
+sleep 0.5
+xdotool mousemove --window "$Menu" 173 100 click 1
+xdotool search --sync --onlyvisible --name '^Krelvina hra$' >/dev/null
+sleep "$WarmUp"
+
+GameBefore=$(cpu_ticks "$Game")
+ServerBefore=$(cpu_ticks "$Xserver")
+sleep "$Seconds"
+GameAfter=$(cpu_ticks "$Game")
+ServerAfter=$(cpu_ticks "$Xserver")
+if [ -n "${KRELVINA_SCREENSHOT:-}" ]; then
+    import -window root "$KRELVINA_SCREENSHOT"
+fi
+
+Hz=$(getconf CLK_TCK)
+share() {
+    awk -v Ticks="$1" -v Hz="$Hz" -v Seconds="$Seconds" \
+        'BEGIN { printf "%.2f", 100 * Ticks / Hz / Seconds }'
+}
+echo "program: $(share $((GameAfter - GameBefore))) % of one core"
+echo "X server: $(share $((ServerAfter - ServerBefore))) % of one core"

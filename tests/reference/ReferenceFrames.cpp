@@ -1,0 +1,35 @@
+// The frames of a whole game drawn by the reference rasteriser, for a test
+// to hold its own frames against: one hash per frame on standard output, or
+// with a fourth argument only that frame's raw pixels, row after row.
+#include "GameFrames.h"
+
+#include <QApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s difficulty seed ticks [frame]\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication App(argc, argv);
+    const TGameRun Run{std::atoi(argv[1]), static_cast<std::uint32_t>(std::atoll(argv[2])),
+                       std::atoi(argv[3])};
+    const int Wanted = argc == 5 ? std::atoi(argv[4]) : -1;
+    PlayGame(Run, [&](int Frame, const QImage& Picture) {
+        if (Wanted < 0) {
+            std::printf("%llu\n", static_cast<unsigned long long>(FrameHash(Picture)));
+            return true;
+        }
+        if (Frame < Wanted) {
+            return true;
+        }
+        for (int Y = 0; Y < Picture.height(); ++Y) {
+            std::fwrite(Picture.constScanLine(Y), sizeof(std::uint32_t), Picture.width(), stdout);
+        }
+        return false;
+    });
+    return 0;
+}
