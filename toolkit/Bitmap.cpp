@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Files.h"
+#include "GameFolder.h"
 #include "Messages.h"
 
 #include <QImage>
@@ -12,7 +13,7 @@ TBitmap::TBitmap()
 TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-    const std::vector<std::uint8_t> Bytes = ReadFileBytes(FileName);
+    const std::vector<std::uint8_t> Bytes = ReadFileBytes(DataFilePath(FileName));
     QImage Loaded = QImage::fromData(Bytes.data(), static_cast<int>(Bytes.size()), "BMP");
     if (Loaded.isNull()) {
         throw EInOutError(CannotReadText(FileName, TFileCause::NotABitmap));

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Files.h"
+#include "GameFolder.h"
 
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ TForm3::TForm3() : TForm("Pravidlá hry Krelvina", 460, 380) {
 void TForm3::FormCreate() {
     Memo1.Clear();
     Memo1.SetFontSize(RulesFontSize);
-    for (const std::string& S : LinesOf(ReadFileBytes(RulesFile))) {
+    for (const std::string& S : LinesOf(ReadFileBytes(DataFilePath(RulesFile)))) {
         Memo1.Add(S);
     }
 }

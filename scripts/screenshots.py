@@ -1,0 +1,69 @@
+"""Photographs the menu, a game at the hardest difficulty and the rules window.
+
+Usage: screenshots.py PROGRAM DATA_FOLDER OUTPUT_FOLDER"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from installed_game_test import lanes_with_cars, read_bmp  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+DIFFICULTY_BOX = (150, 67)
+START_BUTTON = (173, 100)
+RULES_BUTTON = (173, 164)
+HARDEST = 2
+# Long enough for cars to fill most lanes.
+PLAY_SECONDS = 10
+
+
+def photograph(x, window, path):
+    left, top, width, height = x.geometry(window)
+    subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                    "+repage", "-strip", path], env=x.env, check=True)
+    print(path)
+
+
+def main():
+    program, data, output = (os.path.abspath(argument) for argument in sys.argv[1:4])
+    os.makedirs(output, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix="krelvina-shots-")
+    for name in ("draha.bmp", "semafor.bmp", "pravidla.txt"):
+        shutil.copy(os.path.join(data, name), folder)
+    x = XSession()
+    game = subprocess.Popen([program], cwd=folder, env=dict(x.env, QT_QPA_PLATFORM="xcb"))
+    try:
+        menu = x.wait_window(game.pid, "^Krelvina$", 20)
+        time.sleep(0.5)
+        photograph(x, menu, os.path.join(output, "menu.png"))
+        x.click(menu, *DIFFICULTY_BOX)
+        x.keys(menu, *(["Up"] * 3 + ["Down"] * HARDEST))
+        x.click(menu, *START_BUTTON)
+        window = x.wait_window(game.pid, "^Krelvina hra$")
+        road = read_bmp(os.path.join(data, "draha.bmp"))
+        busiest = 0
+        deadline = time.monotonic() + PLAY_SECONDS
+        while time.monotonic() < deadline:
+            lanes = len(lanes_with_cars(x.grab(window), road))
+            if lanes > busiest:
+                busiest = lanes
+                photograph(x, window, os.path.join(output, "game.png"))
+            time.sleep(0.3)
+        x.close_window(window)
+        x.wait_gone(window, game.pid)
+        x.click(menu, *RULES_BUTTON)
+        rules = x.wait_window(game.pid, "^Pravidlá hry Krelvina$")
+        photograph(x, rules, os.path.join(output, "rules.png"))
+    finally:
+        game.kill()
+        game.wait()
+        x.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

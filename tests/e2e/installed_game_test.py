@@ -1,0 +1,374 @@
+#!/usr/bin/env python3
+"""Installs the game into a temporary prefix and plays it with real input on a
+private X display: started from an empty folder, with the player's data
+location in a temporary folder. Judges by the screen's pixels, the windows'
+titles and the saved game's bytes.
+
+Usage: installed_game_test.py BUILD_FOLDER
+On a failure it says which check failed and keeps a picture of the screen at
+that moment in the folder it was started from (e2e-failure.png)."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from xsession import XSession
+
+MENU_TITLE = "^Krelvina$"
+GAME_TITLE = "^Krelvina hra$"
+RULES_TITLE = "^Pravidlá hry Krelvina$"
+SAVE_FILE = "ulozenahra.dat"
+
+# Client coordinates of the menu's controls: the middle of each.
+DIFFICULTY_BOX = (150, 67)
+START_BUTTON = (173, 100)
+RULES_BUTTON = (173, 164)
+LIGHT = (104, 184, 133, 300)
+
+IMAGE_WIDTH, IMAGE_HEIGHT = 500, 600
+LANE_PITCH, FIRST_WHEEL_LINE = 60, 110
+MOST_LANES = 8
+LANES_BY_DIFFICULTY = {0: 3, 1: 5, 2: 8}
+PLAYER_START = (235.0, 600.0)
+STEP = 5
+YELLOW = (255, 255, 0)
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def wheel_line(lane):
+    return LANE_PITCH * lane + FIRST_WHEEL_LINE
+
+
+def read_bmp(path):
+    """The road picture as rows of RGB triples (24-bit, bottom-up)."""
+    with open(path, "rb") as picture:
+        data = picture.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits != 24:
+        raise ValueError(f"{path}: {bits}-bit pictures are not read here")
+    stride = (3 * width + 3) // 4 * 4
+    rows = []
+    for y in range(abs(height)):
+        row_index = height - 1 - y if height > 0 else y
+        row = data[offset + row_index * stride:offset + row_index * stride + 3 * width]
+        rows.append([(row[x + 2], row[x + 1], row[x]) for x in range(0, 3 * width, 3)])
+    return rows
+
+
+def lanes_with_cars(shot, road):
+    """The lanes in which anything differs from the road picture."""
+    occupied = set()
+    for lane in range(MOST_LANES):
+        line = wheel_line(lane)
+        differing = 0
+        for y in range(line - 45, line + 9, 2):
+            for x in range(0, IMAGE_WIDTH, 2):
+                if shot.rgb(x, y) != road[y][x]:
+                    differing += 1
+        if differing > 20:
+            occupied.add(lane)
+    return occupied
+
+
+def player_corner(shot):
+    """The top-left corner of the yellow of the square, or None."""
+    found = None
+    for y in range(IMAGE_HEIGHT - 1, -1, -1):
+        for x in range(IMAGE_WIDTH):
+            if shot.rgb(x, y) == YELLOW:
+                found = (x, y) if found is None else (min(found[0], x), min(found[1], y))
+    return found
+
+
+def colour_in_lane(shot, colour, lane):
+    """Where a pixel of the colour (0x00BBGGRR) lies in the lane's car band."""
+    rgb = (colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF)
+    line = wheel_line(lane)
+    xs = [x for y in range(line - 40, line - 4) for x in range(IMAGE_WIDTH)
+          if shot.rgb(x, y) == rgb]
+    return (min(xs), max(xs)) if xs else None
+
+
+def encode_saved_game(difficulty, x, y, lanes):
+    data = struct.pack("<idd", difficulty, x, y)
+    for cars in lanes:
+        data += struct.pack("<i", len(cars))
+        for colour, position, speed in cars:
+            data += struct.pack("<iii", colour, position, speed)
+    return data
+
+
+def decode_saved_game(data):
+    difficulty, x, y = struct.unpack_from("<idd", data, 0)
+    offset = 20
+    lanes = []
+    for _ in range(LANES_BY_DIFFICULTY[difficulty]):
+        count, = struct.unpack_from("<i", data, offset)
+        offset += 4
+        lanes.append([struct.unpack_from("<iii", data, offset + 12 * car)
+                      for car in range(count)])
+        offset += 12 * count
+    if offset != len(data):
+        raise CheckFailed(f"the saved game has {len(data) - offset} bytes after its last lane")
+    return difficulty, x, y, lanes
+
+
+class Game:
+    def __init__(self, build):
+        self.root = tempfile.mkdtemp(prefix="krelvina-e2e-")
+        self.prefix = os.path.join(self.root, "prefix")
+        self.start_folder = os.path.join(self.root, "start")
+        self.data_home = os.path.join(self.root, "data-home")
+        self.own = os.path.join(self.data_home, "krelvina")
+        os.makedirs(self.start_folder)
+        subprocess.run(["cmake", "--install", build, "--prefix", self.prefix], check=True,
+                       stdout=subprocess.DEVNULL)
+        self.road = read_bmp(os.path.join(self.prefix, "share/krelvina/draha.bmp"))
+        self.x = XSession()
+        self.program = None
+        self.menu = self.window = None
+        self.offset = None
+
+    def start(self):
+        env = dict(self.x.env, XDG_DATA_HOME=self.data_home, QT_QPA_PLATFORM="xcb",
+                   ASAN_OPTIONS="detect_leaks=0")
+        env.pop("QT_SCALE_FACTOR", None)
+        self.program = subprocess.Popen([os.path.join(self.prefix, "bin/krelvina")],
+                                        cwd=self.start_folder, env=env)
+
+    def finish(self):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        self.x.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def check(self, condition, what):
+        if not condition:
+            raise CheckFailed(what)
+
+    def alive(self):
+        self.check(self.program.poll() is None,
+                   f"the program ended (exit status {self.program.returncode})")
+
+    def game_shot(self):
+        return self.x.grab(self.window)
+
+    # The checks, in the order a player meets them.
+
+    def menu_appears(self):
+        self.menu = self.x.wait_window(self.program.pid, MENU_TITLE, 20)
+        self.check(self.menu, "the menu window did not appear")
+        self.check(self.x.has_icon(self.menu), "the menu window has no icon")
+        self.check(os.path.isdir(self.own), "the player's own data folder was not created")
+
+    def traffic_light_changes(self):
+        frames = set()
+        white = b"\xff" * (3 * LIGHT[2] * LIGHT[3])
+        deadline = time.monotonic() + 5
+        pause = 0.05
+        while len(frames) < 3 and time.monotonic() < deadline:
+            frame = self.x.grab(self.menu).region(*LIGHT)
+            if frame != white:
+                frames.add(frame)
+            # Uneven pauses, so that the looks do not keep step with the light.
+            pause = 0.05 if pause > 0.2 else pause + 0.07
+            time.sleep(pause)
+        self.check(len(frames) >= 3,
+                   f"the traffic light showed {len(frames)} different pictures, not 3")
+
+    def start_game(self, difficulty):
+        self.x.click(self.menu, *DIFFICULTY_BOX)
+        self.x.keys(self.menu, *(["Up"] * 3 + ["Down"] * difficulty))
+        self.x.click(self.menu, *START_BUTTON)
+        self.window = self.x.wait_window(self.program.pid, GAME_TITLE)
+        self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
+        self.check(self.x.has_icon(self.window), "the game window has no icon")
+
+    def cars_in_lanes(self, difficulty):
+        expected = set(range(LANES_BY_DIFFICULTY[difficulty]))
+        seen = set()
+        deadline = time.monotonic() + 30
+        while seen != expected and time.monotonic() < deadline:
+            lanes = lanes_with_cars(self.game_shot(), self.road)
+            self.check(lanes <= expected,
+                       f"difficulty {difficulty}: cars in lanes {sorted(lanes - expected)}, "
+                       f"only lanes {sorted(expected)} may have cars")
+            seen |= lanes
+            time.sleep(0.2)
+        self.check(seen == expected,
+                   f"difficulty {difficulty}: cars seen in lanes {sorted(seen)} within 30 s, "
+                   f"expected {sorted(expected)}")
+
+    def close_game_window(self):
+        self.x.close_window(self.window)
+        self.check(self.x.wait_gone(self.window, self.program.pid),
+                   "the game window did not close")
+
+    def arrow_moves_one_step(self):
+        before = player_corner(self.game_shot())
+        self.check(before, "no yellow square in the game window")
+        # The square's start is known, so this ties the screen to positions.
+        self.offset = (before[0] - PLAYER_START[0], before[1] - PLAYER_START[1])
+        self.x.keys(self.window, "Up")
+        after = player_corner(self.game_shot())
+        self.check(after == (before[0], before[1] - STEP),
+                   f"Up moved the square from {before} to {after}, not one step of {STEP}")
+        self.x.keys(self.window, "Left")
+        moved = player_corner(self.game_shot())
+        self.check(moved == (after[0] - STEP, after[1]),
+                   f"Left moved the square from {after} to {moved}, not one step of {STEP}")
+
+    def saving_writes_what_is_on_screen(self):
+        before = self.game_shot()
+        self.x.keys(self.window, "s")
+        after = self.game_shot()
+        path = os.path.join(self.own, SAVE_FILE)
+        self.check(os.path.isfile(path), "S wrote no saved game into the player's own folder")
+        self.check(not os.listdir(self.start_folder),
+                   "something was written into the folder the program was started from")
+        with open(path, "rb") as saved:
+            difficulty, x, y, lanes = decode_saved_game(saved.read())
+        self.check(difficulty == 0, f"the saved difficulty is {difficulty}, not 0")
+        corner = player_corner(after)
+        on_screen = (corner[0] - self.offset[0], corner[1] - self.offset[1])
+        self.check((x, y) == on_screen,
+                   f"the saved square is at {(x, y)}, the screen shows it at {on_screen}")
+        for lane, cars in enumerate(lanes):
+            for colour, position, speed in cars:
+                self.check(0 <= colour <= 0xFFFFFF and speed > 0,
+                           f"lane {lane}: saved car {colour:#08x} at {position} with speed "
+                           f"{speed} is not a car of the game")
+                if 10 <= position <= IMAGE_WIDTH - 90:
+                    self.check(colour_in_lane(before, colour, lane) or
+                               colour_in_lane(after, colour, lane),
+                               f"lane {lane}: the saved car {colour:#08x} at {position} "
+                               f"is not on the screen")
+
+    def broken_saved_game_is_reported(self):
+        with open(os.path.join(self.own, SAVE_FILE), "wb") as saved:
+            saved.write(b"\x01\x00\x00")
+        known = set(self.x.windows(self.program.pid))
+        self.x.keys(self.window, "n")
+        report = None
+        deadline = time.monotonic() + 10
+        while report is None and time.monotonic() < deadline:
+            fresh = set(self.x.windows(self.program.pid)) - known
+            report = min(fresh) if fresh else None
+            time.sleep(0.1)
+        self.check(report, "N with a broken saved game showed no error report")
+        time.sleep(0.3)
+        # Its default button goes on with the program.
+        self.x.keys(report, "Return")
+        self.check(self.x.wait_gone(report, self.program.pid), "the error report stayed open")
+        self.alive()
+        self.check(self.window in self.x.windows(self.program.pid),
+                   "the game window closed after the error report")
+        first = self.game_shot().region(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT)
+        time.sleep(0.5)
+        self.check(self.game_shot().region(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT) != first,
+                   "the game stopped after the error report")
+
+    def hand_written_game_loads(self):
+        red, position, lane = 0x0000FF, 200, 2
+        x, y = 60.0, 450.0
+        lanes = [[] for _ in range(LANES_BY_DIFFICULTY[1])]
+        lanes[lane].append((red, position, 1))
+        with open(os.path.join(self.own, SAVE_FILE), "wb") as saved:
+            saved.write(encode_saved_game(1, x, y, lanes))
+        self.x.keys(self.window, "n")
+        shot = self.game_shot()
+        corner = player_corner(shot)
+        expected = (x + self.offset[0], y + self.offset[1])
+        self.check(corner == expected,
+                   f"after N the square shows at {corner}, the file puts it at {expected}")
+        car = colour_in_lane(shot, red, lane)
+        # The car drives one pixel a tick from where the file puts it.
+        self.check(car and position <= car[0] <= position + 60,
+                   f"after N the red car of lane {lane} shows at {car}, "
+                   f"the file puts it at {position}")
+
+    def rules_show_their_first_line(self):
+        self.x.click(self.menu, *RULES_BUTTON)
+        rules = self.x.wait_window(self.program.pid, RULES_TITLE)
+        self.check(rules, "Pravidlá hry opened no rules window")
+        self.check(self.x.has_icon(rules), "the rules window has no icon")
+        shot = self.x.grab(rules)
+        # The first line is a row of solid blocks: near the top, a row of
+        # pixels mostly dark, which no line of short words gives.
+        darkest = max(sum(1 for x in range(shot.width) if sum(shot.rgb(x, y)) < 200)
+                      for y in range(2, 40))
+        self.check(darkest > shot.width // 3, "the first line of the rules is not visible")
+        self.x.close_window(rules)
+        self.check(self.x.wait_gone(rules, self.program.pid), "the rules window did not close")
+
+    def closing_the_menu_ends_the_program(self):
+        self.x.close_window(self.menu)
+        try:
+            self.program.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("closing the menu did not end the program")
+        self.check(self.program.returncode == 0,
+                   f"the program ended with exit status {self.program.returncode}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    game = Game(os.path.abspath(sys.argv[1]))
+    # The player's own rules come before the installed ones; a first line of
+    # solid blocks is easy to see on the screen.
+    os.makedirs(game.own)
+    with open(os.path.join(game.own, "pravidla.txt"), "w", encoding="utf-8") as rules:
+        rules.write("█" * 40 + "\n" + "".join(f"riadok {n}\n" for n in range(80)))
+    steps = [
+        ("the menu appears", game.menu_appears),
+        ("the traffic light changes", game.traffic_light_changes),
+    ]
+    for difficulty in (2, 1, 0):
+        steps += [
+            (f"ŠTART at difficulty {difficulty}", lambda d=difficulty: game.start_game(d)),
+            (f"cars in {LANES_BY_DIFFICULTY[difficulty]} lanes",
+             lambda d=difficulty: game.cars_in_lanes(d)),
+        ]
+        if difficulty:
+            steps.append(("closing the game window", game.close_game_window))
+    steps += [
+        ("an arrow moves the square one step", game.arrow_moves_one_step),
+        ("S saves what is on the screen", game.saving_writes_what_is_on_screen),
+        ("a broken saved game is reported", game.broken_saved_game_is_reported),
+        ("a hand-written saved game loads", game.hand_written_game_loads),
+        ("closing the game window", game.close_game_window),
+        ("the rules show their first line", game.rules_show_their_first_line),
+        ("closing the menu ends the program", game.closing_the_menu_ends_the_program),
+    ]
+    failure = os.path.abspath("e2e-failure.png")
+    try:
+        game.start()
+        for name, step in steps:
+            began = time.monotonic()
+            try:
+                step()
+                if name != steps[-1][0]:
+                    game.alive()
+            except (CheckFailed, subprocess.CalledProcessError) as error:
+                game.x.save_screen(failure)
+                print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")
+                return 1
+            print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+    finally:
+        game.finish()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

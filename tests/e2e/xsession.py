@@ -1,0 +1,190 @@
+"""A private X display and real input for driving the game from outside.
+
+Starts Xvfb on a free display, sends real key presses and clicks with
+xdotool, reads the screen with ImageMagick's import and closes windows the
+way a window manager's close box does."""
+
+import os
+import re
+import socket
+import struct
+import subprocess
+import time
+
+SCREEN_WIDTH = 1600
+SCREEN_HEIGHT = 1000
+
+
+class Picture:
+    """An RGB picture read from a PPM image."""
+
+    def __init__(self, data):
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            end = position
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[position:end])
+            position = end
+        position += 1
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("not an 8-bit binary PPM picture")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[position:position + 3 * self.width * self.height]
+
+    def rgb(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.pixels[offset:offset + 3])
+
+    def region(self, left, top, width, height):
+        """The bytes of a rectangle, row by row, to compare two pictures."""
+        rows = []
+        for y in range(top, top + height):
+            offset = 3 * (y * self.width + left)
+            rows.append(self.pixels[offset:offset + 3 * width])
+        return b"".join(rows)
+
+
+class XSession:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
+             f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as reader:
+            while not number.endswith(b"\n"):
+                chunk = reader.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = int(number)
+        self.env = dict(os.environ, DISPLAY=f":{self.display}")
+        # Without a window manager windows stay where they first appear.
+        self.places = {}
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+    def run(self, *arguments):
+        return subprocess.run(arguments, env=self.env, check=True, capture_output=True,
+                              text=True).stdout
+
+    def windows(self, pid, title=None):
+        """The visible windows of a process, optionally only those whose
+        title matches the pattern."""
+        found = subprocess.run(
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+             title or ""], env=self.env, capture_output=True, text=True).stdout
+        return [int(line) for line in found.split()]
+
+    def wait_window(self, pid, title, seconds=10.0):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            found = self.windows(pid, title)
+            if found:
+                time.sleep(0.3)  # let it paint
+                return found[0]
+            time.sleep(0.1)
+        return None
+
+    def wait_gone(self, window, pid, seconds=10.0):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if window not in self.windows(pid):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def title(self, window):
+        return self.run("xdotool", "getwindowname", str(window)).strip()
+
+    def geometry(self, window):
+        """Left, top, width and height of the window on the screen."""
+        values = dict(re.findall(r"(\w+)=(\d+)",
+                                 self.run("xdotool", "getwindowgeometry", "--shell",
+                                          str(window))))
+        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                int(values["HEIGHT"]))
+
+    def has_icon(self, window):
+        return "_NET_WM_ICON(CARDINAL) =" in self.run("xprop", "-id", str(window),
+                                                       "_NET_WM_ICON")
+
+    def focus(self, window):
+        self.run("xdotool", "windowfocus", "--sync", str(window))
+
+    def keys(self, window, *names):
+        """Real key presses, sent to the window after giving it the focus."""
+        self.focus(window)
+        self.run("xdotool", "key", "--delay", "60", *names)
+        time.sleep(0.15)
+
+    def click(self, window, x, y):
+        """A real click at a point of the window's client area."""
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y))
+        time.sleep(0.1)
+        self.run("xdotool", "click", "1")
+        time.sleep(0.2)
+
+    def grab(self, window=None):
+        """The screen, or what the screen shows of one window."""
+        if window is None:
+            crop = []
+        else:
+            if window not in self.places:
+                self.places[window] = self.geometry(window)
+            left, top, width, height = self.places[window]
+            crop = ["-crop", f"{width}x{height}+{left}+{top}"]
+        data = subprocess.run(["import", "-window", "root", *crop, "-depth", "8", "ppm:-"], env=self.env,
+                              check=True, capture_output=True).stdout
+        return Picture(data)
+
+    def save_screen(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
+
+    def close_window(self, window):
+        """Asks the window to close, as a window manager's close box does:
+        a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.connect(f"/tmp/.X11-unix/X{self.display}")
+            connection.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
+            head = _receive(connection, 8)
+            if head[0] != 1:
+                raise RuntimeError("the X server refused the connection")
+            _receive(connection, struct.unpack("<H", head[6:8])[0] * 4)
+            protocols = _intern_atom(connection, b"WM_PROTOCOLS")
+            delete = _intern_atom(connection, b"WM_DELETE_WINDOW")
+            event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
+            connection.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
+            # A round trip makes sure the server has taken the event.
+            _intern_atom(connection, b"WM_PROTOCOLS")
+
+
+def _receive(connection, size):
+    data = b""
+    while len(data) < size:
+        chunk = connection.recv(size - len(data))
+        if not chunk:
+            raise RuntimeError("the X server closed the connection")
+        data += chunk
+    return data
+
+
+def _intern_atom(connection, name):
+    padding = (4 - len(name) % 4) % 4
+    connection.sendall(struct.pack("<BBHH2x", 16, 0, 2 + (len(name) + padding) // 4, len(name))
+                       + name + b"\0" * padding)
+    while True:
+        reply = _receive(connection, 32)
+        if reply[0] == 1:
+            return struct.unpack("<I", reply[8:12])[0]
+        if reply[0] == 0:
+            raise RuntimeError("the X server reported an error")
+        # Events are skipped.
