@@ -81,12 +81,17 @@ private:
             update();
             return;
         }
-        QRegion Changes;
+        // The rectangles overlap (a car's lines, dots and fill each bring
+        // one); their union compares every pixel once.
+        QRegion Touched;
         for (const TRect& Candidate : Candidates) {
-            const QRect Area(
-                QPoint(static_cast<int>(Candidate.Left), static_cast<int>(Candidate.Top)),
-                QPoint(static_cast<int>(Candidate.Right - 1),
-                       static_cast<int>(Candidate.Bottom - 1)));
+            Touched +=
+                QRect(QPoint(static_cast<int>(Candidate.Left), static_cast<int>(Candidate.Top)),
+                      QPoint(static_cast<int>(Candidate.Right - 1),
+                             static_cast<int>(Candidate.Bottom - 1)));
+        }
+        QRegion Changes;
+        for (const QRect& Area : Touched) {
             for (const QRect& Band : ChangedBands(Area)) {
                 for (int Y = Band.top(); Y <= Band.bottom(); ++Y) {
                     std::memcpy(Shown.scanLine(Y) + Band.left() * sizeof(std::uint32_t),
