@@ -56,8 +56,6 @@ void TCanvas::Settle() const {
     }
     FillPutOff = false;
     FillRectPixels(PixelsOf(Picture), {0, 0, Width(), Height()}, PutOffRgb);
-    Held = {TCover::Fill, PutOffRgb};
-    SinceHeld.clear();
 }
 
 int TCanvas::Width() const {
@@ -74,9 +72,6 @@ void TCanvas::Changed(const TRect& Touched) {
     if (Cut.Left < Cut.Right && Cut.Top < Cut.Bottom) {
         Add(SinceCover, Cut);
         Add(SinceAsked, Cut);
-        if (PutsOffCovers) {
-            Add(SinceHeld, Cut);
-        }
     }
     if (OnChange) {
         OnChange();
@@ -119,6 +114,10 @@ void TCanvas::FillRect(const TRect& Rect) {
     const std::uint32_t Rgb = ToRgb(Brush.Color);
     if (Rect.Left <= 0 && Rect.Top <= 0 && Rect.Right >= Width() && Rect.Bottom >= Height()) {
         if (PutsOffCovers) {
+            if (!FillPutOff) {
+                UnderFill = Cover;
+                SinceUnderFill = SinceCover;
+            }
             FillPutOff = true;
             PutOffRgb = Rgb;
         } else {
@@ -245,16 +244,16 @@ void TCanvas::Draw(TCoord X, TCoord Y, const TBitmap& Bitmap) {
     // The whole picture is painted over, so a put-off fill never needs
     // painting; where the picture already holds this bitmap, only what was
     // drawn on it since needs copying back.
+    const bool Holds = PutsOffCovers && (FillPutOff ? UnderFill : Cover).SamePixelsAs(NewCover);
+    const std::vector<TRect>& DrawnOn = FillPutOff ? SinceUnderFill : SinceCover;
     FillPutOff = false;
-    if (PutsOffCovers && Held.SamePixelsAs(NewCover)) {
-        for (const TRect& Area : SinceHeld) {
+    if (Holds) {
+        for (const TRect& Area : DrawnOn) {
             CopyRows(Area);
         }
     } else {
         CopyRows({Left, Top, Right, Bottom});
     }
-    Held = NewCover;
-    SinceHeld.clear();
     Covered(NewCover);
 }
 

@@ -118,10 +118,10 @@ private:
     std::vector<TRect> AskedSinceCover;
     std::vector<TRect> SinceAsked;
     bool CoveredSinceAsked = true; // nothing is known before the first call
-    // What the pixels really hold while a fill is put off: a cover and the
-    // rectangles drawn since.
-    mutable TCover Held;
-    mutable std::vector<TRect> SinceHeld;
+    // Otherwise Cover and SinceCover tell what the pixels hold; while a fill
+    // is put off, these two do: the cover before it and what was drawn on it.
+    TCover UnderFill;
+    std::vector<TRect> SinceUnderFill;
     mutable bool FillPutOff = false;
     mutable std::uint32_t PutOffRgb = 0;
 
