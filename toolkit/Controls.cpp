@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "Keys.h"
 #include "Raster.h"
+#include "ShownPicture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
@@ -13,10 +15,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace {
 
@@ -36,27 +35,29 @@ std::uint16_t VirtualKeyOf(int QtKey) {
     }
 }
 
-// Shows an image control's picture; it never draws anything of its own.
-// After the picture changes it repaints only the pixels that differ from
-// what it showed last, looking for them only where the canvas says it may
-// have changed something: a game redraws its whole picture every tick, but
-// from one tick to the next only a few cars move.
+// Shows an image control's picture; it never draws anything of its own,
+// and after the picture changes it repaints only the pixels that differ
+// from what it showed last.
 class TImageView : public QWidget {
 public:
     TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
-        : QWidget(Parent), Picture(Picture), Canvas(Canvas) {
+        : QWidget(Parent), Picture(Picture), Canvas(Canvas), Shown(Picture) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Changes are shown when the event loop is about to wait: after the
+        // handler that drew them has returned, and before a box it opened
+        // waits for the player. Posting an event for it instead would wake
+        // the loop once more on every tick.
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] {
+                    if (Pending) {
+                        RepaintChanges();
+                    }
+                });
     }
 
-    // The picture has changed: looked at once control returns to the event
-    // loop, however many drawings came before.
-    void PictureChanged() {
-        if (!Pending) {
-            Pending = true;
-            QMetaObject::invokeMethod(
-                this, [this] { RepaintChanges(); }, Qt::QueuedConnection);
-        }
-    }
+    // The picture has changed: looked at once, however many drawings come
+    // before the event loop waits again.
+    void PictureChanged() { Pending = true; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override {
@@ -70,76 +71,19 @@ protected:
 private:
     const QImage& Picture;
     TCanvas& Canvas;
-    QImage Shown; // the picture as last handed to painting
+    TShownPicture Shown;
     bool Pending = false;
 
     void RepaintChanges() {
         Pending = false;
-        const std::vector<TRect> Candidates = Canvas.TakeChanges();
-        if (Shown.size() != Picture.size()) {
-            Shown = Picture.copy();
-            update();
-            return;
-        }
-        // The rectangles overlap (a car's lines, dots and fill each bring
-        // one); their union compares every pixel once.
-        QRegion Touched;
-        for (const TRect& Candidate : Candidates) {
-            Touched +=
-                QRect(QPoint(static_cast<int>(Candidate.Left), static_cast<int>(Candidate.Top)),
-                      QPoint(static_cast<int>(Candidate.Right - 1),
-                             static_cast<int>(Candidate.Bottom - 1)));
-        }
         QRegion Changes;
-        for (const QRect& Area : Touched) {
-            for (const QRect& Band : ChangedBands(Area)) {
-                for (int Y = Band.top(); Y <= Band.bottom(); ++Y) {
-                    std::memcpy(Shown.scanLine(Y) + Band.left() * sizeof(std::uint32_t),
-                                Picture.constScanLine(Y) + Band.left() * sizeof(std::uint32_t),
-                                Band.width() * sizeof(std::uint32_t));
-                }
-                Changes += Band;
-            }
+        for (const QRect& Change : Shown.TakeChanges(Canvas.TakeChanges())) {
+            Changes += Change;
         }
         if (!Changes.isEmpty()) {
-            update(Changes);
+            // Painted at once: a posted repaint would wake the loop again.
+            repaint(Changes);
         }
-    }
-
-    // Within Area, rows are compared whole first, the cheap test; each run
-    // of changed rows becomes one rectangle from its leftmost to its
-    // rightmost change.
-    std::vector<QRect> ChangedBands(const QRect& Area) const {
-        std::vector<QRect> Bands;
-        const std::size_t RowBytes = Area.width() * sizeof(std::uint32_t);
-        int BandTop = -1, Left = Area.right() + 1, Right = -1;
-        for (int Y = Area.top(); Y <= Area.bottom() + 1; ++Y) {
-            const auto* Now = reinterpret_cast<const std::uint32_t*>(
-                Picture.constScanLine(std::min(Y, Area.bottom())));
-            const auto* Before = reinterpret_cast<const std::uint32_t*>(
-                Shown.constScanLine(std::min(Y, Area.bottom())));
-            const bool Changed =
-                Y <= Area.bottom() &&
-                std::memcmp(Now + Area.left(), Before + Area.left(), RowBytes) != 0;
-            if (Changed) {
-                int First = Area.left(), Last = Area.right();
-                while (Now[First] == Before[First]) {
-                    ++First;
-                }
-                while (Now[Last] == Before[Last]) {
-                    --Last;
-                }
-                BandTop = BandTop < 0 ? Y : BandTop;
-                Left = std::min(Left, First);
-                Right = std::max(Right, Last);
-            } else if (BandTop >= 0) {
-                Bands.emplace_back(QPoint(Left, BandTop), QPoint(Right, Y - 1));
-                BandTop = -1;
-                Left = Area.right() + 1;
-                Right = -1;
-            }
-        }
-        return Bands;
     }
 };
 

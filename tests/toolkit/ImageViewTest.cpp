@@ -2,13 +2,14 @@
 #include "Controls.h"
 #include "NamedCases.h"
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -27,11 +28,12 @@ struct TPaintLog : QObject {
     }
 };
 
+// Runs the event loop until it has waited, as a running program's does: the
+// view shows what changed when the loop is about to wait.
 void Settle() {
-    for (int I = 0; I < 5; ++I) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
+    QEventLoop Loop;
+    QTimer::singleShot(5, &Loop, &QEventLoop::quit);
+    Loop.exec();
 }
 
 // Every pixel where two pictures differ.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+// What a window last showed of a picture, and how the picture differs from
+// it now. The window repaints only those pixels: a game redraws its whole
+// picture every tick, but from one tick to the next only a few cars move.
+class TShownPicture {
+public:
+    explicit TShownPicture(const QImage& Picture);
+
+    // Separate rectangles holding every pixel that differs from what was
+    // shown, each tight around its changes; from now on the picture counts
+    // as shown.
+    // Only the touched rectangles are looked at, so they must hold every
+    // pixel drawn since the last call. The whole picture when its size
+    // changed.
+    std::vector<QRect> TakeChanges(const std::vector<TRect>& Touched);
+
+private:
+    const QImage& Picture;
+    QImage Shown;
+
+    void FindChanges(const QRect& Area, std::vector<QRect>& Changes) const;
+};
