@@ -6,7 +6,9 @@
 #   bench/game_cpu.sh [program] [display] [seconds]
 #
 # program defaults to build/release/ui/krelvina, display to :97, seconds to 30.
-# Prints the share of one core each process used, in per cent.
+# Prints the share of one core each process used, in per cent. Given
+# build/release/bench/repaint_floor, it measures that window instead, which
+# only repaints two car-sized areas every tick: what no game can go below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Program=$(realpath "${1:-build/release/ui/krelvina}")
@@ -46,14 +48,16 @@ cp data/*.bmp data/pravidla.txt "$Work"/
 Game=$!
 Pids+=("$Game")
 
-Menu=$(xdotool search --sync --onlyvisible --name '^Krelvina$' | head -n 1)
-sleep 1
-# The difficulty box, then its third entry, then "ŠTART".
-xdotool mousemove --window "$Menu" 176 67 click 1
-sleep 0.5
-xdotool key Down Down Return
-sleep 0.5
-xdotool mousemove --window "$Menu" 173 100 click 1
+if [ "$(basename "$Program")" != repaint_floor ]; then
+    Menu=$(xdotool search --sync --onlyvisible --name '^Krelvina$' | head -n 1)
+    sleep 1
+    # The difficulty box, then its third entry, then "ŠTART".
+    xdotool mousemove --window "$Menu" 176 67 click 1
+    sleep 0.5
+    xdotool key Down Down Return
+    sleep 0.5
+    xdotool mousemove --window "$Menu" 173 100 click 1
+fi
 xdotool search --sync --onlyvisible --name '^Krelvina hra$' >/dev/null
 sleep "$WarmUp"
 
