@@ -14,11 +14,10 @@ public:
     explicit TShownPicture(const QImage& Picture);
 
     // Separate rectangles holding every pixel that differs from what was
-    // shown, each tight around its changes; from now on the picture counts
-    // as shown.
-    // Only the touched rectangles are looked at, so they must hold every
-    // pixel drawn since the last call. The whole picture when its size
-    // changed.
+    // shown, each tight around its changes, or the whole picture when its
+    // size changed; from now on the picture counts as shown. Only the
+    // touched rectangles are looked at, so they must hold every pixel drawn
+    // since the last call.
     std::vector<QRect> TakeChanges(const std::vector<TRect>& Touched);
 
 private:
