@@ -29,7 +29,12 @@ public:
         Step = (Step + 5) % (Width - Car.width());
         const QRect First(QPoint(Step, 100), Car);
         const QRect Second(QPoint(Width - Car.width() - Step, 400), Car);
-        Picture.fill(Step % 2 ? Qt::darkGray : Qt::lightGray);
+        // Only the two areas change, in a colour of their own each tick.
+        QPainter Painter(&Picture);
+        const QColor Colour = Step % 2 ? Qt::darkGray : Qt::lightGray;
+        Painter.fillRect(First, Colour);
+        Painter.fillRect(Second, Colour);
+        Painter.end();
         repaint(QRegion(First) + Second);
     }
 
