@@ -32,15 +32,28 @@ TCoord Near(TCoord Value) {
     return std::clamp(Value, -Limit, Limit);
 }
 
+TRect Bounding(const TRect& A, const TRect& B) {
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
+}
+
+// A car's dots, lines and fill overlap one another; kept as one bounding
+// box, their pixels are copied back and compared once, not once for each.
 void Add(std::vector<TRect>& Rects, const TRect& Rect) {
+    for (TRect& Kept : Rects) {
+        if (Kept.Left < Rect.Right && Rect.Left < Kept.Right && Kept.Top < Rect.Bottom &&
+            Rect.Top < Kept.Bottom) {
+            Kept = Bounding(Kept, Rect);
+            return;
+        }
+    }
     if (Rects.size() < MostTouched) {
         Rects.push_back(Rect);
         return;
     }
     TRect All = Rect;
     for (const TRect& R : Rects) {
-        All = {std::min(All.Left, R.Left), std::min(All.Top, R.Top), std::max(All.Right, R.Right),
-               std::max(All.Bottom, R.Bottom)};
+        All = Bounding(All, R);
     }
     Rects.assign(1, All);
 }
