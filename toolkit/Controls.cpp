@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Keys.h"
 #include "Raster.h"
+#include "SharedPicture.h"
 #include "ShownPicture.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,13 +37,18 @@ std::uint16_t VirtualKeyOf(int QtKey) {
 }
 
 // Shows an image control's picture; it never draws anything of its own,
-// and after the picture changes it repaints only the pixels that differ
-// from what it showed last.
+// and after the picture changes it shows only the pixels that differ from
+// what it showed last. On a local X server it puts them on its own window
+// from memory the server shares; elsewhere Qt repaints them.
 class TImageView : public QWidget {
 public:
     TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
-        : QWidget(Parent), Picture(Picture), Canvas(Canvas), Shown(Picture) {
+        : QWidget(Parent), Picture(Picture), Canvas(Canvas),
+          Shared(TSharedPicture::For(*this, Picture.size())),
+          // What was shown is kept where it is put from.
+          Shown(Picture, Shared ? Shared->Image() : QImage()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_PaintOnScreen, Shared != nullptr);
         // Changes are shown when the event loop is about to wait: after the
         // handler that drew them has returned, and before a box it opened
         // waits for the player. Posting an event for it instead would wake
@@ -50,7 +56,7 @@ public:
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
                 [this] {
                     if (Pending) {
-                        RepaintChanges();
+                        ShowChanges();
                     }
                 });
     }
@@ -59,9 +65,19 @@ public:
     // before the event loop waits again.
     void PictureChanged() { Pending = true; }
 
+    // Qt paints nothing here when the shared picture is put on the window.
+    QPaintEngine* paintEngine() const override { return Shared ? nullptr : QWidget::paintEngine(); }
+
 protected:
     void paintEvent(QPaintEvent* Event) override {
         Canvas.Settle();
+        if (Shared) {
+            // What was shown is the picture again everywhere once the
+            // changes are taken, so the uncovered part is put from it.
+            ShowChanges();
+            Shared->Put({Event->region().begin(), Event->region().end()});
+            return;
+        }
         QPainter Painter(this);
         for (const QRect& Rect : Event->region()) {
             Painter.drawImage(Rect.topLeft(), Picture, Rect);
@@ -71,19 +87,26 @@ protected:
 private:
     const QImage& Picture;
     TCanvas& Canvas;
+    const std::unique_ptr<TSharedPicture> Shared;
     TShownPicture Shown;
     bool Pending = false;
 
-    void RepaintChanges() {
+    void ShowChanges() {
         Pending = false;
-        QRegion Changes;
-        for (const QRect& Change : Shown.TakeChanges(Canvas.TakeChanges())) {
-            Changes += Change;
+        const std::vector<QRect> Changes = Shown.TakeChanges(Canvas.TakeChanges());
+        if (Changes.empty()) {
+            return;
         }
-        if (!Changes.isEmpty()) {
-            // Painted at once: a posted repaint would wake the loop again.
-            repaint(Changes);
+        if (Shared) {
+            Shared->Put(Changes);
+            return;
         }
+        QRegion Region;
+        for (const QRect& Change : Changes) {
+            Region += Change;
+        }
+        // Painted at once: a posted repaint would wake the loop again.
+        repaint(Region);
     }
 };
 

@@ -42,25 +42,35 @@ const std::uint32_t* Row(const QImage& Image, int Y) {
 
 } // namespace
 
-TShownPicture::TShownPicture(const QImage& Picture) : Picture(Picture) {}
+TShownPicture::TShownPicture(const QImage& Picture, QImage Memory)
+    : Picture(Picture), Shown(std::move(Memory)) {}
 
 std::vector<QRect> TShownPicture::TakeChanges(const std::vector<TRect>& Touched) {
-    if (Shown.size() != Picture.size()) {
-        Shown = Picture.copy();
-        return {Picture.rect()};
+    if (!Known || Shown.size() != Picture.size()) {
+        if (Shown.size() != Picture.size()) {
+            Shown = QImage(Picture.size(), QImage::Format_RGB32);
+        }
+        Known = true;
+        const QRect Whole = Picture.rect();
+        CopyToShown(Whole);
+        return {Whole};
     }
     std::vector<QRect> Changes;
     for (const QRect& Area : Merged(Touched)) {
         FindChanges(Area, Changes);
     }
     for (const QRect& Change : Changes) {
-        for (int Y = Change.top(); Y <= Change.bottom(); ++Y) {
-            std::memcpy(Shown.scanLine(Y) + Change.left() * sizeof(std::uint32_t),
-                        Picture.constScanLine(Y) + Change.left() * sizeof(std::uint32_t),
-                        Change.width() * sizeof(std::uint32_t));
-        }
+        CopyToShown(Change);
     }
     return Changes;
+}
+
+void TShownPicture::CopyToShown(const QRect& Area) {
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+        std::memcpy(Shown.scanLine(Y) + Area.left() * sizeof(std::uint32_t),
+                    Picture.constScanLine(Y) + Area.left() * sizeof(std::uint32_t),
+                    Area.width() * sizeof(std::uint32_t));
+    }
 }
 
 // Rows are compared whole first, the cheap test; each run of changed rows

@@ -11,7 +11,9 @@
 // picture every tick, but from one tick to the next only a few cars move.
 class TShownPicture {
 public:
-    explicit TShownPicture(const QImage& Picture);
+    // What was shown is kept in Memory while that has the picture's size,
+    // and in memory of its own otherwise. Memory's pixels need not be set.
+    explicit TShownPicture(const QImage& Picture, QImage Memory = {});
 
     // Separate rectangles holding every pixel that differs from what was
     // shown, each tight around its changes, or the whole picture when its
@@ -23,6 +25,8 @@ public:
 private:
     const QImage& Picture;
     QImage Shown;
+    bool Known = false;
 
+    void CopyToShown(const QRect& Area);
     void FindChanges(const QRect& Area, std::vector<QRect>& Changes) const;
 };

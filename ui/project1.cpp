@@ -18,12 +18,6 @@ const std::string RoadPicture = "draha.bmp";
 } // namespace
 
 int main(int argc, char** argv) {
-    // Each tick repaints only a few small areas; sent over the X connection
-    // they cost less than a shared-memory image, whose completion event
-    // wakes the program once more every tick.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    }
     QApplication App(argc, argv);
     // Names the player's own data folder, whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("krelvina"));
