@@ -6,6 +6,7 @@
 #include "KrelvinaUnit.h"
 #include "Random.h"
 #include "RobotUnit.h"
+#include "ShownPicture.h"
 #include "Surface.h"
 #include "THra.h"
 #include "Timer.h"
@@ -44,6 +45,28 @@ void Tik(benchmark::State& State) {
     Hra.Ukonci();
 }
 BENCHMARK(Tik);
+
+// What the game window does after each tick: finding the pixels that
+// differ from the frame it showed after the tick before.
+void TickChanges(benchmark::State& State) {
+    SetRandSeed(2026);
+    TTimer Timer(20);
+    THra Hra(&TestSurface(), RoadPicture, 2, &Timer);
+    for (int I = 0; I < SteadyStateTicks; ++I) {
+        Hra.Tik();
+    }
+    TCanvas& Canvas = TestSurface().Canvas();
+    TShownPicture Shown(TestSurface().Picture());
+    Shown.TakeChanges(Canvas.TakeChanges());
+    for (auto _ : State) {
+        State.PauseTiming();
+        Hra.Tik();
+        State.ResumeTiming();
+        benchmark::DoNotOptimize(Shown.TakeChanges(Canvas.TakeChanges()));
+    }
+    Hra.Ukonci();
+}
+BENCHMARK(TickChanges);
 
 void CarNakresli(benchmark::State& State) {
     TestSurface(); // bound before anything draws

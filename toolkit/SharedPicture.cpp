@@ -79,6 +79,10 @@ std::unique_ptr<TSharedPicture> TSharedPicture::For(QWidget& Widget, QSize Size)
     if (!Shm || !Shm->present) {
         return nullptr;
     }
+    // Pixels are put one for one: a scaled screen is left to Qt.
+    if (Widget.devicePixelRatioF() != 1) {
+        return nullptr;
+    }
     const auto Window = static_cast<xcb_window_t>(Widget.winId());
     std::uint8_t Depth = 0;
     if (!TakesRgb32(Connection, Window, Depth)) {

@@ -143,4 +143,31 @@ TEST_F(TSharedPictureTest, ShowsThePictureInAWindowShownAgain) {
     EXPECT_EQ(Difference, "");
 }
 
+// Run on a screen scaled twice: put one for one, the picture would fill a
+// quarter of its window, so Qt is left to show it, scaled.
+TEST(TScaledSharedPictureTest, LeavesAScaledScreenToQt) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    TForm Form("", Width, Height);
+    TImage Image(&Form, 0, 0, Width, Height);
+    Image.Canvas().Brush.Color = clRed;
+    Image.Canvas().Ellipse(10, 10, 90, 70);
+    Form.Show();
+    for (int I = 0; I < 200 && !Form.Window()->windowHandle()->isExposed(); ++I) {
+        Settle();
+    }
+    QWidget* View = Form.Window()->findChild<QWidget*>();
+    ASSERT_NE(View, nullptr);
+    ASSERT_EQ(View->devicePixelRatioF(), 2) << "run with QT_SCALE_FACTOR=2";
+    EXPECT_FALSE(View->testAttribute(Qt::WA_PaintOnScreen));
+    const QImage Scaled = Image.Picture().scaled(2 * Width, 2 * Height, Qt::IgnoreAspectRatio,
+                                                 Qt::FastTransformation);
+    std::string Difference = "never looked";
+    for (int I = 0; I < 100 && !Difference.empty(); ++I) {
+        Settle();
+        const QImage Shown = View->screen()->grabWindow(View->winId()).toImage();
+        Difference = FirstDifference(Shown.convertToFormat(QImage::Format_RGB32), Scaled);
+    }
+    EXPECT_EQ(Difference, "");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -103,6 +104,26 @@ TEST(TShownPictureTest, APictureOfAnotherSizeIsChangedWhole) {
     Picture.fill(0);
     EXPECT_EQ(Shown.TakeChanges({}), std::vector<QRect>{QRect(0, 0, 30, 15)});
     EXPECT_TRUE(Shown.TakeChanges({{0, 0, 30, 15}}).empty());
+}
+
+// A window that shows straight from what was shown hands in that memory:
+// it must hold the picture as found, changes included, while the picture
+// keeps its size.
+TEST(TShownPictureTest, KeepsWhatWasShownInTheMemoryGiven) {
+    QImage Picture(20, 10, QImage::Format_RGB32);
+    Picture.fill(0xC0C0C0);
+    std::vector<std::uint32_t> Memory(20 * 10);
+    TShownPicture Shown(Picture, QImage(reinterpret_cast<uchar*>(Memory.data()), 20, 10,
+                                        20 * sizeof(std::uint32_t), QImage::Format_RGB32));
+    const auto InMemory = [&] {
+        return QImage(reinterpret_cast<const uchar*>(Memory.data()), 20, 10,
+                      20 * sizeof(std::uint32_t), QImage::Format_RGB32);
+    };
+    EXPECT_EQ(Shown.TakeChanges({}), std::vector<QRect>{Picture.rect()});
+    EXPECT_TRUE(InMemory() == Picture);
+    Picture.setPixel(3, 4, 0xFF0000);
+    EXPECT_EQ(Shown.TakeChanges({{0, 0, 10, 10}}), std::vector<QRect>{QRect(3, 4, 1, 1)});
+    EXPECT_TRUE(InMemory() == Picture);
 }
 
 } // namespace
