@@ -27,13 +27,23 @@ const std::string RoadPicture = KRELVINA_DATA_DIR "/draha.bmp";
 // Ticks long enough for every lane to fill up and empty again.
 constexpr int SteadyStateTicks = 5000;
 
+// A game at difficulty 2 with a fixed seed, ticked into its steady state.
+struct TSteadyGame {
+    TTimer Timer{20};
+    THra Hra{&TestSurface(), RoadPicture, 2, &Timer};
+
+    TSteadyGame() {
+        for (int I = 0; I < SteadyStateTicks; ++I) {
+            Hra.Tik();
+        }
+    }
+    ~TSteadyGame() { Hra.Ukonci(); }
+};
+
 void Tik(benchmark::State& State) {
     SetRandSeed(2026);
-    TTimer Timer(20);
-    THra Hra(&TestSurface(), RoadPicture, 2, &Timer);
-    for (int I = 0; I < SteadyStateTicks; ++I) {
-        Hra.Tik();
-    }
+    TSteadyGame Game;
+    THra& Hra = Game.Hra;
     int Cars = 0;
     for (auto _ : State) {
         Hra.Tik();
@@ -42,7 +52,6 @@ void Tik(benchmark::State& State) {
         }
     }
     State.counters["cars"] = benchmark::Counter(Cars, benchmark::Counter::kAvgIterations);
-    Hra.Ukonci();
 }
 BENCHMARK(Tik);
 
@@ -50,21 +59,16 @@ BENCHMARK(Tik);
 // differ from the frame it showed after the tick before.
 void TickChanges(benchmark::State& State) {
     SetRandSeed(2026);
-    TTimer Timer(20);
-    THra Hra(&TestSurface(), RoadPicture, 2, &Timer);
-    for (int I = 0; I < SteadyStateTicks; ++I) {
-        Hra.Tik();
-    }
+    TSteadyGame Game;
     TCanvas& Canvas = TestSurface().Canvas();
     TShownPicture Shown(TestSurface().Picture());
     Shown.TakeChanges(Canvas.TakeChanges());
     for (auto _ : State) {
         State.PauseTiming();
-        Hra.Tik();
+        Game.Hra.Tik();
         State.ResumeTiming();
         benchmark::DoNotOptimize(Shown.TakeChanges(Canvas.TakeChanges()));
     }
-    Hra.Ukonci();
 }
 BENCHMARK(TickChanges);
 

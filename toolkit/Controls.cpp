@@ -45,7 +45,8 @@ public:
     TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
         : QWidget(Parent), Picture(Picture), Canvas(Canvas),
           Shared(TSharedPicture::For(*this, Picture.size())),
-          // What was shown is kept where it is put from.
+          // What was shown is kept where it is put from; an image
+          // control's picture keeps its size, so it stays there.
           Shown(Picture, Shared ? Shared->Image() : QImage()) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_PaintOnScreen, Shared != nullptr);

@@ -25,12 +25,16 @@ void Settle() {
     Loop.exec();
 }
 
-// What the X server shows in the image control's window.
+// The window is on the screen once the server says so.
+void WaitUntilExposed(QWidget& Window) {
+    for (int I = 0; I < 200 && !Window.windowHandle()->isExposed(); ++I) {
+        Settle();
+    }
+}
+
+// What the X server shows in the image control's window, in its pixels.
 QImage OnScreen(QWidget& View) {
-    return View.screen()
-        ->grabWindow(View.winId(), 0, 0, Width, Height)
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    return View.screen()->grabWindow(View.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Empty when the pictures are the same, or where they first differ.
@@ -48,15 +52,24 @@ std::string FirstDifference(const QImage& Shown, const QImage& Picture) {
     return {};
 }
 
+// The screen may show a picture only after the server has asked for it
+// again; empty once the window shows Expected, or where it differs.
+std::string DifferenceOnceShown(QWidget& View, const QImage& Expected) {
+    std::string Difference = "never looked";
+    for (int I = 0; I < 100 && !Difference.empty(); ++I) {
+        Settle();
+        Difference = FirstDifference(OnScreen(View), Expected);
+    }
+    return Difference;
+}
+
 class TSharedPictureTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "these tests need an X server";
         Form.SetPosition(0, 0);
         Form.Show();
-        for (int I = 0; I < 200 && !Form.Window()->windowHandle()->isExposed(); ++I) {
-            Settle();
-        }
+        WaitUntilExposed(*Form.Window());
         ASSERT_TRUE(Form.Window()->windowHandle()->isExposed());
         View = Form.Window()->findChild<QWidget*>();
         ASSERT_NE(View, nullptr);
@@ -107,18 +120,11 @@ TEST_F(TSharedPictureTest, ShowsThePictureAgainWhenUncovered) {
     QWidget Cover;
     Cover.setGeometry(Form.Window()->geometry().adjusted(20, 20, 20, 20));
     Cover.show();
-    for (int I = 0; I < 200 && !Cover.windowHandle()->isExposed(); ++I) {
-        Settle();
-    }
+    WaitUntilExposed(Cover);
     Image.Canvas().Brush.Color = clBlack;
     Image.Canvas().FillRect({40, 40, 150, 110});
     Cover.hide();
-    std::string Difference = "never looked";
-    for (int I = 0; I < 100 && !Difference.empty(); ++I) {
-        Settle();
-        Difference = FirstDifference(OnScreen(*View), Image.Picture());
-    }
-    EXPECT_EQ(Difference, "");
+    EXPECT_EQ(DifferenceOnceShown(*View, Image.Picture()), "");
 }
 
 // Closing a window may cost the control its window on the server; shown
@@ -130,17 +136,10 @@ TEST_F(TSharedPictureTest, ShowsThePictureInAWindowShownAgain) {
     Image.Canvas().Brush.Color = clRed;
     Image.Canvas().FillRect({10, 10, 60, 50});
     Form.Show();
-    for (int I = 0; I < 200 && !Form.Window()->windowHandle()->isExposed(); ++I) {
-        Settle();
-    }
+    WaitUntilExposed(*Form.Window());
     Image.Canvas().Brush.Color = clYellow;
     Image.Canvas().Ellipse(50, 30, 90, 70);
-    std::string Difference = "never looked";
-    for (int I = 0; I < 100 && !Difference.empty(); ++I) {
-        Settle();
-        Difference = FirstDifference(OnScreen(*View), Image.Picture());
-    }
-    EXPECT_EQ(Difference, "");
+    EXPECT_EQ(DifferenceOnceShown(*View, Image.Picture()), "");
 }
 
 // Run on a screen scaled twice: put one for one, the picture would fill a
@@ -152,22 +151,14 @@ TEST(TScaledSharedPictureTest, LeavesAScaledScreenToQt) {
     Image.Canvas().Brush.Color = clRed;
     Image.Canvas().Ellipse(10, 10, 90, 70);
     Form.Show();
-    for (int I = 0; I < 200 && !Form.Window()->windowHandle()->isExposed(); ++I) {
-        Settle();
-    }
+    WaitUntilExposed(*Form.Window());
     QWidget* View = Form.Window()->findChild<QWidget*>();
     ASSERT_NE(View, nullptr);
     ASSERT_EQ(View->devicePixelRatioF(), 2) << "run with QT_SCALE_FACTOR=2";
     EXPECT_FALSE(View->testAttribute(Qt::WA_PaintOnScreen));
     const QImage Scaled = Image.Picture().scaled(2 * Width, 2 * Height, Qt::IgnoreAspectRatio,
                                                  Qt::FastTransformation);
-    std::string Difference = "never looked";
-    for (int I = 0; I < 100 && !Difference.empty(); ++I) {
-        Settle();
-        const QImage Shown = View->screen()->grabWindow(View->winId()).toImage();
-        Difference = FirstDifference(Shown.convertToFormat(QImage::Format_RGB32), Scaled);
-    }
-    EXPECT_EQ(Difference, "");
+    EXPECT_EQ(DifferenceOnceShown(*View, Scaled), "");
 }
 
 } // namespace
