@@ -8,7 +8,8 @@
 # program defaults to build/release/ui/krelvina, display to :97, seconds to 30.
 # Prints the share of one core each process used, in per cent. Given
 # build/release/bench/repaint_floor, it measures that window instead, which
-# only repaints two car-sized areas every tick: what no game can go below.
+# only changes two car-sized areas every tick and shows them through the
+# game's image control: what no game can go below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Program=$(realpath "${1:-build/release/ui/krelvina}")
