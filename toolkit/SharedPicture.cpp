@@ -1,6 +1,7 @@
 #include "SharedPicture.h"
 
 #include <QGuiApplication>
+#include <QSysInfo>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
