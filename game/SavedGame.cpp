@@ -1,7 +1,7 @@
 #include "SavedGame.h"
 
 #include "KrelvinaUnit.h"
-#include "Messages.h"
+#include "RefusalReasons.h"
 
 #include <bit>
 #include <cmath>

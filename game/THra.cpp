@@ -25,7 +25,7 @@ THra::THra(TImage* G, const std::string& D, int Ob, TTimer* TT) : C(G), T(TT) {
     CS(clWhite);
     Obtiaznost = Ob;
     Draha = std::make_unique<TBitmap>();
-    Draha->LoadFromFile(D);
+    Draha->LoadFromFile(DataFilePath(D));
     C->Canvas().Draw(0, 0, *Draha);
     PocetPruhov = LaneCountFor(Obtiaznost, PocetPruhov);
     MakeLanes();
@@ -127,17 +127,13 @@ bool THra::Kolizia() {
     return false;
 }
 
-void THra::EmptyLanes() {
+void THra::Ukonci() {
     for (const auto& Lane : PoleAut) {
         for (int J = 0, Count = Lane->Count(); J < Count; ++J) {
             Lane->EraseRobot(J);
         }
         Lane->Compact();
     }
-}
-
-void THra::Ukonci() {
-    EmptyLanes();
     Hrac.reset();
     Draha.reset();
 }

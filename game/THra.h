@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bitmap.h"
+#include "GameFolder.h"
 #include "RobotGroupUnit.h"
 #include "TAuto.h"
 #include "THrac.h"
@@ -15,15 +16,13 @@ class TTimer;
 // One lane's cars, front first.
 using TLane = TRobotGroupOf<TAuto>;
 
-// The one save slot, in the working directory.
-inline const std::string SaveFileName = "ulozenahra.dat";
-
 // One game on the game window's image, driven from outside: the timer calls
 // Tik, the keys call Smer, Ulozenie and Nacitanie. The timer's enabled flag
 // is the game's running state.
 class THra {
 public:
-    // Binds and clears the surface, loads and draws the road picture D, makes
+    // Binds and clears the surface, loads and draws the road picture D (from
+    // the game folder), makes
     // the lanes for difficulty Ob and draws the player. Leaves TT alone.
     THra(TImage* G, const std::string& D, int Ob, TTimer* TT);
     ~THra();
@@ -63,5 +62,4 @@ public:
 private:
     int LaneCount() const { return static_cast<int>(PoleAut.size()); }
     void MakeLanes();
-    void EmptyLanes();
 };

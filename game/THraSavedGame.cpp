@@ -3,7 +3,7 @@
 #include "Errors.h"
 #include "Files.h"
 #include "KrelvinaUnit.h"
-#include "Messages.h"
+#include "SaveTexts.h"
 #include "SavedGame.h"
 #include "THra.h"
 #include "Timer.h"
@@ -20,7 +20,11 @@ void THra::Ulozenie() {
             Lane.push_back({Car.F, Car.SurX, Car.Rychlost});
         }
     }
-    ReplaceFileBytes(SaveFileName, EncodeSavedGame(Game));
+    try {
+        ReplaceFileBytes(SaveFileName, EncodeSavedGame(Game));
+    } catch (const EWriteError& Error) {
+        throw EInOutError(CannotSaveText(Error));
+    }
 }
 
 void THra::Nacitanie() {
@@ -37,7 +41,6 @@ void THra::Nacitanie() {
     }
 
     T->SetEnabled(false);
-    EmptyLanes();
     CS(clWhite);
     C->Canvas().Draw(0, 0, *Draha);
     Obtiaznost = Game.Obtiaznost;

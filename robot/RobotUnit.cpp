@@ -31,7 +31,7 @@ TImage* FatalSearchFailure(const char* Message) {
 }
 
 TImage* FindImage() {
-    TForm* Form = Application.MainForm;
+    TForm* Form = Application.MainForm();
     if (!Form && !Application.Components().empty()) {
         Form = Application.Components().front();
     }

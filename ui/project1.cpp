@@ -9,11 +9,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QStandardPaths>
 
 namespace {
 
-// The road picture marks a folder that holds the game's data files.
-const std::string RoadPicture = "draha.bmp";
+// The data files installed with the program: share/krelvina beside the
+// folder that holds the program, so a moved installation still finds them.
+std::string InstalledDataFolder() {
+    const QDir Prefix(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    return QDir::cleanPath(Prefix.filePath(QStringLiteral(KRELVINA_DATA_DESTINATION)))
+        .toStdString();
+}
+
+// The player's own data folder; empty where the system has none.
+std::string OwnDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+}
 
 } // namespace
 
@@ -28,7 +39,7 @@ int main(int argc, char** argv) {
     }
     // Every window shows the application's icon.
     QApplication::setWindowIcon(Icon);
-    ChooseGameFolder(RoadPicture, InstalledDataFolder());
+    ChooseGameFolder(OwnDataFolder(), InstalledDataFolder());
     Form1 = Application.CreateForm<TForm1>();
     Form2 = Application.CreateForm<TForm2>();
     Form3 = Application.CreateForm<TForm3>();

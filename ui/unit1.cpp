@@ -1,6 +1,7 @@
 #include "unit1.h"
 
-#include "Application.h"
+#include "EventBoundary.h"
+#include "GameFolder.h"
 #include "Random.h"
 #include "unit2.h"
 #include "unit3.h"
@@ -45,7 +46,7 @@ TForm1::TForm1() : TForm("Krelvina", 336, 510) {
     Button4.OnClick = [this] { Button4Click(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer1.SetEnabled(true);
-    Application.Guard([this] { FormCreate(); });
+    Guard([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
@@ -64,7 +65,7 @@ void TForm1::FormCreate() {
     G->Brush.Style = TBrushStyle::bsSolid;
     G->FillRect(Image1.ClientRect());
     auto Sem = std::make_unique<TBitmap>();
-    Sem->LoadFromFile("semafor.bmp");
+    Sem->LoadFromFile(DataFilePath(LightPicture));
     B1 = CutFrame(*Sem, 0);
     B2 = CutFrame(*Sem, 1);
     B3 = CutFrame(*Sem, 2);

@@ -1,6 +1,7 @@
 #include "unit2.h"
 
-#include "Application.h"
+#include "EventBoundary.h"
+#include "GameFolder.h"
 #include "Keys.h"
 #include "Random.h"
 
@@ -10,7 +11,6 @@ std::unique_ptr<THra> Hra;
 namespace {
 
 constexpr int ResumedDifficulty = 1;
-const std::string RoadPicture = "draha.bmp";
 
 // Shuts down the previous game before the next one takes over the shared
 // lane count and difficulty.
@@ -33,7 +33,7 @@ TForm2::TForm2() : TForm("Krelvina hra", 502, 600) {
     SetPosition(833, 81);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     OnKeyDown = [this](std::uint16_t& Key) { FormKeyDown(Key); };
-    Application.Guard([this] { FormCreate(); });
+    Guard([this] { FormCreate(); });
 }
 
 TForm2::~TForm2() {

@@ -1,6 +1,6 @@
 #include "unit3.h"
 
-#include "Application.h"
+#include "EventBoundary.h"
 #include "Files.h"
 #include "GameFolder.h"
 
@@ -11,7 +11,6 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-const std::string RulesFile = "pravidla.txt";
 constexpr int RulesFontSize = 10;
 
 // The lines of a text: CR LF, LF and a bare CR each end a line, and a line
@@ -45,13 +44,13 @@ std::vector<std::string> LinesOf(const std::vector<std::uint8_t>& Bytes) {
 TForm3::TForm3() : TForm("Pravidlá hry Krelvina", 460, 380) {
     SetPosition(353, 166);
     Memo1.Add("Memo1");
-    Application.Guard([this] { FormCreate(); });
+    Guard([this] { FormCreate(); });
 }
 
 void TForm3::FormCreate() {
     Memo1.Clear();
     Memo1.SetFontSize(RulesFontSize);
-    for (const std::string& S : LinesOf(ReadFileBytes(DataFilePath(RulesFile)))) {
+    for (const std::string& S : LinesOf(ReadFileBytes(DataFilePath(RulesText)))) {
         Memo1.Add(S);
     }
 }

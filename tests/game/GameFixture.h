@@ -13,7 +13,7 @@
 #include <vector>
 
 // The committed road picture.
-inline const std::string RoadPicture = KRELVINA_DATA_DIR "/draha.bmp";
+inline const std::string RoadPicturePath = KRELVINA_DATA_DIR "/draha.bmp";
 
 struct TShownMessage {
     std::string Text;
@@ -48,7 +48,7 @@ protected:
         if (Hra) {
             Hra->Ukonci();
         }
-        Hra = std::make_unique<THra>(&TestSurface(), RoadPicture, Difficulty, &Timer);
+        Hra = std::make_unique<THra>(&TestSurface(), RoadPicturePath, Difficulty, &Timer);
         Timer.SetEnabled(true);
         return *Hra;
     }

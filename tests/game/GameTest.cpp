@@ -75,7 +75,7 @@ TEST_P(TGameCreateTest, DrawsRoadAndPlayerAndLeavesTheTimerAlone) {
     TestSurface(); // bound first: the red must land on the surface the game draws on
     CS(clRed);
     Timer.SetEnabled(Running);
-    Hra = std::make_unique<THra>(&TestSurface(), RoadPicture, 1, &Timer);
+    Hra = std::make_unique<THra>(&TestSurface(), RoadPicturePath, 1, &Timer);
     EXPECT_EQ(Timer.Enabled(), Running);
 
     const TCanvas& Canvas = TestSurface().Canvas();

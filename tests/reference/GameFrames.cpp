@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string RoadPicture = KRELVINA_DATA_DIR "/draha.bmp";
+const std::string RoadPicturePath = KRELVINA_DATA_DIR "/draha.bmp";
 
 // The player steps once in this many ticks.
 constexpr int TicksPerStep = 3;
@@ -35,7 +35,7 @@ void PlayGame(const TGameRun& Run,
     // Mostly upwards, so that the player crosses the lanes.
     static const char* const Directions[] = {"hore", "hore", "hore", "dole", "vlavo", "vpravo"};
     TTimer Timer(20);
-    THra Hra(&Surface(), RoadPicture, Run.Difficulty, &Timer);
+    THra Hra(&Surface(), RoadPicturePath, Run.Difficulty, &Timer);
     int Frame = 0;
     bool More = OnFrame(Frame++, Surface().Picture());
     for (int Tick = 0; More && Tick < Run.Ticks; ++Tick) {

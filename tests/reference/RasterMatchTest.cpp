@@ -201,3 +201,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TShapeCase>& Info) { return Info.param.Name; });
 
 } // namespace
+
+namespace {
+
+// Every 24-bit colour becomes the pixel the picture format defines for it,
+// and that pixel reads back as the same colour.
+TEST(TColourMatchTest, EveryColourConvertsAsTheFormatDefines) {
+    constexpr TColor Colours = 1 << 24;
+    for (TColor Colour = 0; Colour < Colours; ++Colour) {
+        const std::uint32_t Pixel = Reference::ToRgb(Colour);
+        ASSERT_EQ(ToRgb(Colour), Pixel) << "colour " << Colour;
+        ASSERT_EQ(FromRgb(Pixel), Reference::FromRgb(Pixel)) << "pixel " << Pixel;
+        ASSERT_EQ(FromRgb(Pixel), Colour) << "pixel " << Pixel;
+    }
+}
+
+} // namespace

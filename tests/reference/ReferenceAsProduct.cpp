@@ -2,14 +2,6 @@
 // the whole game can be drawn by it.
 #include "ReferenceRaster.h"
 
-std::uint32_t ToRgb(TColor Color) {
-    return Reference::ToRgb(Color);
-}
-
-TColor FromRgb(std::uint32_t Rgb) {
-    return Reference::FromRgb(Rgb);
-}
-
 void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb) {
     Reference::FillRectPixels(P, Rect, Rgb);
 }

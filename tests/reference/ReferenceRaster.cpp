@@ -2,6 +2,7 @@
 // slow on purpose. The rasteriser of the program must match it exactly.
 #include "ReferenceRaster.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,17 +12,12 @@
 namespace Reference {
 
 std::uint32_t ToRgb(TColor Color) {
-    const std::uint32_t Red = Color & 0xFF;
-    const std::uint32_t Green = (Color >> 8) & 0xFF;
-    const std::uint32_t Blue = (Color >> 16) & 0xFF;
-    return 0xFF000000u | Red << 16 | Green << 8 | Blue;
+    const int Red = Color % 256, Green = Color / 256 % 256, Blue = Color / 65536 % 256;
+    return qRgb(Red, Green, Blue);
 }
 
 TColor FromRgb(std::uint32_t Rgb) {
-    const TColor Red = (Rgb >> 16) & 0xFF;
-    const TColor Green = (Rgb >> 8) & 0xFF;
-    const TColor Blue = Rgb & 0xFF;
-    return Red | Green << 8 | Blue << 16;
+    return qBlue(Rgb) * 65536 + qGreen(Rgb) * 256 + qRed(Rgb);
 }
 
 void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Colors.h"
 #include "Raster.h"
 
 // The same primitives as Raster.h, each pixel worked out the plain way.
 namespace Reference {
 
+// Colours as the format defines them: a colour value is blue × 65536 +
+// green × 256 + red, a picture's pixel is what qRgb makes of the three.
 std::uint32_t ToRgb(TColor Color);
 TColor FromRgb(std::uint32_t Rgb);
 void FillRectPixels(const TPixels& P, TRect Rect, std::uint32_t Rgb);

@@ -60,7 +60,7 @@ TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
     TImage Other(&Empty, 0, 0, 10, 10);
     TImage First(&Main, 0, 0, 40, 30);
     TImage Second(&Main, 50, 0, 40, 30);
-    Application.MainForm = &Main;
+    Application.SetMainForm(&Main);
     First.Canvas().Brush.Color = clRed;
     First.Canvas().FillRect(First.ClientRect());
 
@@ -82,7 +82,7 @@ TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
 
     // The main window is about to go: take it back out of the application.
     // The binding outlives First, so nothing may draw after this test.
-    Application.MainForm = nullptr;
+    Application.SetMainForm(nullptr);
 }
 
 TEST(TBindingWithoutSearch, ExplicitImageIsClearedWhite) {

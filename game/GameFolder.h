@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// The game's own files, named by bare names relative to the working
+// directory: the road picture, the menu's traffic light, the rules and the
+// one saved game.
+inline const std::string RoadPicture = "draha.bmp";
+inline const std::string LightPicture = "semafor.bmp";
+inline const std::string RulesText = "pravidla.txt";
+inline const std::string SaveFileName = "ulozenahra.dat";
+
+// Where the game finds its data files and keeps its saved game. A working
+// directory that holds the road picture is left as it is, and every file is
+// read from it. Otherwise the player's own folder (OwnFolder) is created and
+// made the working directory, and data files missing there are read from
+// InstalledFolder. Without an own folder the working directory stays.
+// Returns the working directory in use.
+std::string ChooseGameFolder(const std::string& OwnFolder, const std::string& InstalledFolder);
+
+// What to open for the data file Name: the name itself when the working
+// directory holds it or no installed folder is in use, else the file in the
+// installed folder when that holds it. A file found in neither place keeps
+// its bare name, so the error on opening it names the file as the player
+// knows it.
+std::string DataFilePath(const std::string& Name);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+class EWriteError;
+
+// What the game says when a save or a load fails, in Slovak: the file, the
+// cause, and that nothing was lost.
+
+// The game could not be saved; the game saved before stays as it was.
+std::string CannotSaveText(const EWriteError& Error);
+// A saved game that was refused, for the reason Reason; the running game
+// stays as it was.
+std::string RefusedSaveText(const std::string& File, const std::string& Reason);

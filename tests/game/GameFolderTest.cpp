@@ -1,0 +1,137 @@
+#include "GameFolder.h"
+
+#include "Bitmap.h"
+#include "Errors.h"
+#include "NamedCases.h"
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Road = "draha.bmp";
+const std::string Light = "semafor.bmp";
+const std::string Rules = "pravidla.txt";
+
+enum class TPlace { Start, Own, Installed, Nowhere };
+
+struct TFolderCase {
+    const char* Name;
+    std::set<std::string> InStart, InOwn, InInstalled;
+    TPlace Folder;
+    // Where each of the three data files is read from.
+    TPlace RoadFrom, LightFrom, RulesFrom;
+};
+
+// Every test starts in a folder of its own, with the player's data location
+// and the installed data folder beside it.
+struct TGameFolderTest : testing::TestWithParam<TFolderCase> {
+    fs::path Root = fs::temp_directory_path() / ("krelvina-folder-" + std::to_string(getpid()));
+    fs::path Start = Root / "start";
+    fs::path DataHome = Root / "data-home";
+    fs::path Own = DataHome / "krelvina";
+    fs::path Installed = Root / "prefix/share/krelvina";
+    fs::path Before = fs::current_path();
+
+    void SetUp() override {
+        fs::create_directories(Start);
+        fs::create_directories(Installed);
+        fs::current_path(Start);
+    }
+    void TearDown() override {
+        fs::current_path(Before);
+        fs::remove_all(Root);
+    }
+
+    static void Put(const fs::path& Folder, const std::set<std::string>& Names) {
+        fs::create_directories(Folder);
+        for (const std::string& Name : Names) {
+            std::ofstream(Folder / Name) << Name;
+        }
+    }
+    fs::path FolderOf(TPlace Place) const {
+        return Place == TPlace::Start ? Start : Place == TPlace::Own ? Own : Installed;
+    }
+    // What DataFilePath should give: a bare name unless the file comes from
+    // the installed folder.
+    std::string Expected(TPlace From, const std::string& Name) const {
+        return From == TPlace::Installed ? (Installed / Name).string() : Name;
+    }
+};
+
+TEST_P(TGameFolderTest, ChoosesTheFolderAndWhereEachFileIsRead) {
+    const TFolderCase& Case = GetParam();
+    Put(Start, Case.InStart);
+    if (!Case.InOwn.empty()) {
+        Put(Own, Case.InOwn);
+    }
+    Put(Installed, Case.InInstalled);
+
+    const std::string Chosen = ChooseGameFolder(Own.string(), Installed.string());
+
+    EXPECT_TRUE(fs::equivalent(Chosen, FolderOf(Case.Folder))) << Chosen;
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), FolderOf(Case.Folder)));
+    EXPECT_EQ(DataFilePath(Road), Expected(Case.RoadFrom, Road));
+    EXPECT_EQ(DataFilePath(Light), Expected(Case.LightFrom, Light));
+    EXPECT_EQ(DataFilePath(Rules), Expected(Case.RulesFrom, Rules));
+}
+
+using enum TPlace;
+const std::set<std::string> All{Road, Light, Rules};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TGameFolderTest,
+    testing::Values(
+        // A folder with the road picture plays as it is, even with the other
+        // files missing: they are not fetched from anywhere else.
+        TFolderCase{"StartFolderWithTheRoadStays", {Road}, {}, All, Start, Start, Nowhere, Nowhere},
+        TFolderCase{
+            "EmptyStartMovesToTheOwnFolder", {}, {}, All, Own, Installed, Installed, Installed},
+        // Only the road picture marks a game folder.
+        TFolderCase{"OtherFilesDoNotMarkAGameFolder",
+                    {Light, Rules},
+                    {},
+                    All,
+                    Own,
+                    Installed,
+                    Installed,
+                    Installed},
+        TFolderCase{"OwnFolderFileComesFirst", {}, {Rules}, All, Own, Installed, Installed, Own},
+        TFolderCase{
+            "FileFoundNowhereKeepsItsBareName", {}, {}, {Road}, Own, Installed, Nowhere, Nowhere}),
+    [](const testing::TestParamInfo<TFolderCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(TGameFolderTest, OwnFolderIsCreatedWhenMissing) {
+    ASSERT_FALSE(fs::exists(DataHome));
+    ChooseGameFolder(Own.string(), Installed.string());
+    EXPECT_TRUE(fs::is_directory(Own));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), Own));
+}
+
+TEST_F(TGameFolderTest, PicturesLoadFromTheInstalledFolderAndErrorsNameTheFile) {
+    QImage Picture(4, 3, QImage::Format_RGB32);
+    Picture.fill(Qt::red);
+    ASSERT_TRUE(Picture.save(QString::fromStdString((Installed / Road).string()), "BMP"));
+    ChooseGameFolder(Own.string(), Installed.string());
+
+    TBitmap Loaded;
+    Loaded.LoadFromFile(DataFilePath(Road));
+    EXPECT_EQ(Loaded.Width(), 4);
+
+    TBitmap Missing;
+    try {
+        Missing.LoadFromFile(DataFilePath(Light));
+        ADD_FAILURE() << "a missing picture loaded";
+    } catch (const EInOutError& Error) {
+        const std::string Message = Error.what();
+        EXPECT_NE(Message.find(Light), std::string::npos) << Message;
+        EXPECT_EQ(Message.find(Installed.string()), std::string::npos) << Message;
+    }
+}
+
+} // namespace

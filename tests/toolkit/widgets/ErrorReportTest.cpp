@@ -1,0 +1,151 @@
+#include "Application.h"
+#include "Controls.h"
+#include "EventBoundary.h"
+#include "NamedCases.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Runs Answer on the first box that comes up modally, as a person would
+// answer it once they see it.
+void AnswerBoxWith(std::function<void(QMessageBox&)> Answer) {
+    auto* Poll = new QTimer;
+    Poll->setInterval(5);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Answer] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (Box && Box->isVisible()) {
+            Poll->stop();
+            Poll->deleteLater();
+            Answer(*Box);
+        }
+    });
+    Poll->start();
+}
+
+QPushButton* ButtonCalled(QMessageBox& Box, const char* Caption) {
+    for (QAbstractButton* Button : Box.buttons()) {
+        if (Button->text() == QString::fromUtf8(Caption)) {
+            return qobject_cast<QPushButton*>(Button);
+        }
+    }
+    ADD_FAILURE() << "no button " << Caption;
+    return nullptr;
+}
+
+struct TErrorReportTest : testing::Test {
+    std::optional<int> Halted;
+    void SetUp() override {
+        Application.OnHalt = [this](int ExitCode) { Halted = ExitCode; };
+    }
+    void TearDown() override { Application.OnHalt = nullptr; }
+
+    void Report() {
+        Guard([] { throw std::runtime_error("Súbor „draha.bmp“ chýba"); });
+    }
+};
+
+struct TAnswer {
+    const char* Name;
+    std::function<void(QMessageBox&)> Answer;
+    std::optional<int> Halted;
+};
+
+const TAnswer Answers[] = {
+    {"Esc continues", [](QMessageBox& Box) { QTest::keyClick(&Box, Qt::Key_Escape); }, {}},
+    {"closing the box continues", [](QMessageBox& Box) { Box.close(); }, {}},
+    {"Enter continues", [](QMessageBox& Box) { QTest::keyClick(&Box, Qt::Key_Return); }, {}},
+    {"clicking Pokračovať continues",
+     [](QMessageBox& Box) { QTest::mouseClick(ButtonCalled(Box, "Pokračovať"), Qt::LeftButton); },
+     {}},
+    {"clicking Ukončiť program ends with 1",
+     [](QMessageBox& Box) {
+         QTest::mouseClick(ButtonCalled(Box, "Ukončiť program"), Qt::LeftButton);
+     },
+     1},
+    {"Space on Ukončiť program ends with 1",
+     [](QMessageBox& Box) {
+         QPushButton* Quit = ButtonCalled(Box, "Ukončiť program");
+         Quit->setFocus();
+         QTest::keyClick(Quit, Qt::Key_Space);
+     },
+     1},
+};
+
+class TErrorReportAnswerTest : public TErrorReportTest,
+                               public testing::WithParamInterface<TAnswer> {};
+
+TEST_P(TErrorReportAnswerTest, OnlyTheQuitButtonEndsTheProgram) {
+    AnswerBoxWith(GetParam().Answer);
+    Report();
+    EXPECT_EQ(Halted, GetParam().Halted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TErrorReportAnswerTest, testing::ValuesIn(Answers));
+
+TEST_F(TErrorReportTest, ShowsTheErrorWithBothChoices) {
+    QString Text;
+    QStringList Captions;
+    AnswerBoxWith([&](QMessageBox& Box) {
+        Text = Box.text();
+        for (QAbstractButton* Button : Box.buttons()) {
+            Captions << Button->text();
+        }
+        Box.close();
+    });
+    Report();
+    EXPECT_EQ(Text.toStdString(), "Súbor „draha.bmp“ chýba");
+    Captions.sort();
+    EXPECT_EQ(Captions.join('|').toStdString(), "Pokračovať|Ukončiť program");
+}
+
+// Where each kind of box stands while a window is shown modally, as the game
+// window is during play.
+struct TBoxKind {
+    const char* Name;
+    std::function<void()> Show;
+};
+
+const TBoxKind BoxKinds[] = {
+    {"message", [] { Application.MessageBox("Vyhral/a si", "Koniec hry", 0); }},
+    {"error report", [] { Guard([] { throw std::runtime_error("chyba"); }); }},
+};
+
+class TBoxPlaceTest : public TErrorReportTest, public testing::WithParamInterface<TBoxKind> {};
+
+TEST_P(TBoxPlaceTest, OpensOverTheWindowInFront) {
+    // Away from the middle of the (800 x 600) test screen, where a box
+    // without a parent would stand.
+    TForm Game("hra", 300, 250);
+    Game.SetPosition(10, 10);
+    QRect GameFrame, BoxFrame;
+    QWidget* Parent = nullptr;
+    AnswerBoxWith([&](QMessageBox& Box) {
+        GameFrame = Game.Window()->frameGeometry();
+        BoxFrame = Box.frameGeometry();
+        Parent = Box.parentWidget();
+        QTest::keyClick(&Box, Qt::Key_Escape);
+    });
+    QTimer::singleShot(0, Game.Window(), [&] {
+        GetParam().Show();
+        Game.Window()->close();
+    });
+    Game.ShowModal();
+    EXPECT_EQ(Parent, Game.Window());
+    EXPECT_TRUE(GameFrame.contains(BoxFrame.center()))
+        << BoxFrame.x() << "," << BoxFrame.y() << " not over " << GameFrame.x() << ","
+        << GameFrame.y();
+    EXPECT_FALSE(Halted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TBoxPlaceTest, testing::ValuesIn(BoxKinds));
+
+} // namespace

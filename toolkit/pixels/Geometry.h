@@ -1,0 +1,13 @@
+#pragma once
+
+// Surface coordinates are whole pixels; they are 64-bit so that a robot far
+// outside the picture still draws the visible part of its line correctly.
+using TCoord = long long;
+
+// Left and top are inside the rectangle, right and bottom are not.
+struct TRect {
+    TCoord Left = 0;
+    TCoord Top = 0;
+    TCoord Right = 0;
+    TCoord Bottom = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The Slovak words for a file that cannot be read or written, and why. Each
+// text names the file; a program that words a failure its own way builds on
+// the cause and the quoted name.
+
+// Why a file could not be read or written.
+enum class TFileCause { Missing, NoPermission, Folder, DiskFull, ReadOnlyDisk, NotABitmap, Other };
+
+// The cause behind an operating-system error number.
+TFileCause FileCauseOf(int ErrorNumber);
+
+// The file's name as the texts show it.
+std::string Quoted(const std::string& File);
+// The cause as a clause; ErrorNumber is shown for TFileCause::Other only.
+std::string FileCauseText(TFileCause Cause, int ErrorNumber, bool Writing);
+
+// A file could not be read.
+std::string CannotReadText(const std::string& File, TFileCause Cause, int ErrorNumber = 0);
+// A file could not be written; Written is -1 unless only part of it was.
+std::string CannotWriteText(const std::string& File, TFileCause Cause, int ErrorNumber,
+                            std::int64_t Written, std::int64_t Size);
+// A count of bytes written, as a clause after the cause.
+std::string WrittenOnlyText(std::int64_t Written, std::int64_t Size);

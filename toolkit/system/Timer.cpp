@@ -1,0 +1,29 @@
+#include "Timer.h"
+
+#include "EventBoundary.h"
+
+#include <QTimer>
+
+TTimer::TTimer(int Interval) : Timer(std::make_unique<QTimer>()), TimerInterval(Interval) {
+    // A coarse timer would stretch a 20 ms tick to 30 ms and slow the game.
+    Timer->setTimerType(Qt::PreciseTimer);
+    Timer->setInterval(Interval);
+    QObject::connect(Timer.get(), &QTimer::timeout, [this] {
+        if (IsEnabled && OnTimer) {
+            Guard(OnTimer);
+        }
+    });
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetEnabled(bool Enabled) {
+    IsEnabled = Enabled;
+    if (Enabled) {
+        if (!Timer->isActive()) {
+            Timer->start();
+        }
+    } else {
+        Timer->stop();
+    }
+}

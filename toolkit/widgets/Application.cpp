@@ -1,0 +1,99 @@
+#include "Application.h"
+
+#include "EventBoundary.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
+TApplication Application;
+
+namespace {
+
+// The window a box belongs over: the modal one in front, else the active
+// one, else the main window; a box without a parent would stand in the
+// middle of the screen, far from the game.
+QWidget* BoxParent(const TForm* MainForm) {
+    if (QWidget* Modal = QApplication::activeModalWidget()) {
+        return Modal;
+    }
+    if (QWidget* Active = QApplication::activeWindow()) {
+        return Active;
+    }
+    return MainForm && MainForm->Visible() ? MainForm->Window() : nullptr;
+}
+
+} // namespace
+
+TApplication::TApplication() {
+    SetErrorReport([this](const std::exception& Error) { ShowException(Error); });
+}
+
+TApplication::~TApplication() = default;
+
+TForm* TApplication::MainForm() const {
+    return std::ranges::find(AllForms(), Main) != AllForms().end() ? Main : nullptr;
+}
+
+bool TApplication::Terminated() const {
+    return ProgramEnding();
+}
+
+int TApplication::Run() {
+    int ExitCode = 0;
+    if (!ProgramEnding()) {
+        if (TForm* Form = MainForm()) {
+            Form->Show();
+        }
+        ExitCode = QApplication::exec();
+    }
+    while (!OwnedForms.empty()) {
+        OwnedForms.pop_back();
+    }
+    return ProgramEnding() ? EndExitCode() : ExitCode;
+}
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
+    if (OnMessageBox) {
+        return OnMessageBox(Text, Caption, Flags);
+    }
+    if (ProgramEnding()) {
+        return 0;
+    }
+    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Caption),
+                    QString::fromStdString(Text), QMessageBox::Ok, BoxParent(MainForm()));
+    return Box.exec();
+}
+
+void TApplication::Halt(int ExitCode) {
+    if (OnHalt) {
+        OnHalt(ExitCode);
+        return;
+    }
+    // Before the main loop has started, Run sees the end and does not start it.
+    EndProgram(ExitCode);
+}
+
+void TApplication::ShowException(const std::exception& Error) {
+    if (OnException) {
+        OnException(Error.what());
+        return;
+    }
+    if (ProgramEnding()) {
+        return;
+    }
+    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Chyba"), QString::fromUtf8(Error.what()),
+                    QMessageBox::NoButton, BoxParent(MainForm()));
+    QPushButton* Continue = Box.addButton(QStringLiteral("Pokračovať"), QMessageBox::AcceptRole);
+    QPushButton* Quit =
+        Box.addButton(QStringLiteral("Ukončiť program"), QMessageBox::DestructiveRole);
+    // Enter, Esc and the window's close button all continue: only a deliberate
+    // choice of the other button ends the program.
+    Box.setDefaultButton(Continue);
+    Box.setEscapeButton(Continue);
+    Box.exec();
+    if (Box.clickedButton() == Quit) {
+        Halt(1);
+    }
+}

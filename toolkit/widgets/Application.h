@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The application object: its windows, its message box, the standard report
+// of an unhandled error and the end of the program. The three On... hooks let
+// tests answer instead of a person and keep the test process alive.
+//
+// Ending the program leaves every running event loop, the nested ones of
+// modal windows and boxes too, and lets the handlers below them return; the
+// windows are then destroyed in order and Run returns the exit status. Until
+// then no window, box or report is shown any more.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    // Creates a window that the application owns; the first becomes the
+    // main window.
+    template <class TFormClass> TFormClass* CreateForm() {
+        auto Form = std::make_unique<TFormClass>();
+        TFormClass* Created = Form.get();
+        OwnedForms.push_back(std::move(Form));
+        if (!MainForm()) {
+            Main = Created;
+        }
+        return Created;
+    }
+
+    // The main window, while it exists.
+    TForm* MainForm() const;
+    void SetMainForm(TForm* Form) { Main = Form; }
+
+    const std::vector<TForm*>& Components() const { return AllForms(); }
+
+    // Shows the main window and runs the message loop until it is closed or
+    // the program is ended; then destroys the windows the application owns,
+    // newest first, and returns the exit status.
+    int Run();
+
+    // A modal box with one OK button (flags 0) over the active window;
+    // returns when it is closed.
+    int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+    // Ends the program with the exit status, from any depth of handlers.
+    void Halt(int ExitCode);
+    // True once the program is ending.
+    bool Terminated() const;
+    // The standard report of an unhandled error over the active window: the
+    // player continues (also Esc or closing the box) or ends the program.
+    // Errors escaping a handler come here.
+    void ShowException(const std::exception& Error);
+
+    std::function<int(const std::string& Text, const std::string& Caption, int Flags)> OnMessageBox;
+    std::function<void(int ExitCode)> OnHalt;
+    std::function<void(const std::string& Message)> OnException;
+
+private:
+    TForm* Main = nullptr;
+    std::vector<std::unique_ptr<TForm>> OwnedForms;
+};
+
+extern TApplication Application;
