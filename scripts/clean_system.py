@@ -209,8 +209,7 @@ class CleanSystem:
             described.append(f"{what} {path}")
         check(not elsewhere, f"{len(elsewhere)} changes outside {self.player.own}:\n  " +
               "\n  ".join(described))
-        print(f"     {len(changed)} changes, all in the data folder: "
-              f"{', '.join(changed)}")
+        print(f"     changed: {', '.join(changed)}")
 
     def title_needs_its_font(self):
         """The same menu on a system where the title's font cannot be found,
