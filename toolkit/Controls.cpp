@@ -5,6 +5,7 @@
 #include "Raster.h"
 #include "SharedPicture.h"
 #include "ShownPicture.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -205,6 +206,8 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
+    // A window that would run off its screen opens moved onto it.
+    KeepOnScreen(*FormWindow);
     FormWindow->show();
     FormWindow->activateWindow();
     FormWindow->setFocus();
