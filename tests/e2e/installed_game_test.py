@@ -10,7 +10,8 @@ stay over their window, the focus comes back after a box, the frame's close
 button, and that each window keeps its size and opens where it is stored, or
 moved just far enough that its frame lies on a small screen.
 On a failure it says which check failed and keeps a picture of the screen at
-that moment in the folder it was started from (e2e-failure.png)."""
+that moment in the folder it was started from (e2e-failure.png, or for
+instance e2e-failure-openbox-1280x720.png)."""
 
 import argparse
 import os
@@ -496,7 +497,11 @@ def main():
         ("the rules show their first line", game.rules_show_their_first_line),
         ("closing the menu ends the program", game.closing_the_menu_ends_the_program),
     ]
-    failure = os.path.abspath("e2e-failure.png")
+    # One picture a run, so that the runs under a window manager keep theirs.
+    run = "".join(f"-{part}" for part in (arguments.window_manager,) if part)
+    if arguments.screen != (SCREEN_WIDTH, SCREEN_HEIGHT):
+        run += "-{}x{}".format(*arguments.screen)
+    failure = os.path.abspath(f"e2e-failure{run}.png")
     try:
         game.start()
         for name, step in steps:
