@@ -4,10 +4,16 @@ private X display: started from an empty folder, with the player's data
 location in a temporary folder. Judges by the screen's pixels, the windows'
 titles and the saved game's bytes.
 
-Usage: installed_game_test.py BUILD_FOLDER
+Usage: installed_game_test.py [--window-manager NAME] [--screen WIDTHxHEIGHT] BUILD_FOLDER
+With a window manager (openbox) it also checks what one brings: the boxes
+stay over their window, the focus comes back after a box, the frame's close
+button, and that each window keeps its size and opens where it is stored, or
+moved just far enough that its frame lies on a small screen.
 On a failure it says which check failed and keeps a picture of the screen at
-that moment in the folder it was started from (e2e-failure.png)."""
+that moment in the folder it was started from (e2e-failure.png, or for
+instance e2e-failure-openbox-1280x720.png)."""
 
+import argparse
 import os
 import shutil
 import struct
@@ -16,12 +22,23 @@ import sys
 import tempfile
 import time
 
-from xsession import XSession
+from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
 
 MENU_TITLE = "^Krelvina$"
 GAME_TITLE = "^Krelvina hra$"
 RULES_TITLE = "^Pravidlá hry Krelvina$"
+END_TITLE = "^Koniec hry$"
+REPORT_TITLE = "Chyba"
 SAVE_FILE = "ulozenahra.dat"
+
+# Where each window is stored to open, its client size, and what a window
+# manager puts at the stored position: the menu and the game window have
+# their X windows from the start (their images draw on windows of their
+# own), and Qt places an X window that exists before it is placed by its
+# client area; the rules window is placed by its frame.
+MENU_PLACE = (335, 86, 336, 510, "client")
+GAME_PLACE = (833, 81, 502, 600, "client")
+RULES_PLACE = (353, 166, 460, 380, "frame")
 
 # Client coordinates of the menu's controls: the middle of each.
 DIFFICULTY_BOX = (150, 67)
@@ -35,6 +52,7 @@ MOST_LANES = 8
 LANES_BY_DIFFICULTY = {0: 3, 1: 5, 2: 8}
 PLAYER_START = (235.0, 600.0)
 STEP = 5
+SIDE = 30
 YELLOW = (255, 255, 0)
 
 
@@ -121,8 +139,20 @@ def decode_saved_game(data):
     return difficulty, x, y, lanes
 
 
+def expected_frame_start(stored, length, screen):
+    """Where a frame of the length opens along one side of the screen: where
+    it is stored, or just far enough in to lie on the screen; a frame longer
+    than the screen at its start."""
+    return max(0, min(stored, screen - length))
+
+
+def centre_inside(inner, outer):
+    x, y = inner[0] + inner[2] // 2, inner[1] + inner[3] // 2
+    return outer[0] <= x < outer[0] + outer[2] and outer[1] <= y < outer[1] + outer[3]
+
+
 class Game:
-    def __init__(self, build):
+    def __init__(self, build, window_manager=None, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
         self.root = tempfile.mkdtemp(prefix="krelvina-e2e-")
         self.prefix = os.path.join(self.root, "prefix")
         self.start_folder = os.path.join(self.root, "start")
@@ -132,7 +162,8 @@ class Game:
         subprocess.run(["cmake", "--install", build, "--prefix", self.prefix], check=True,
                        stdout=subprocess.DEVNULL)
         self.road = read_bmp(os.path.join(self.prefix, "share/krelvina/draha.bmp"))
-        self.x = XSession()
+        self.x = XSession(*screen, window_manager)
+        self.managed = window_manager is not None
         self.program = None
         self.menu = self.window = None
         self.offset = None
@@ -162,11 +193,76 @@ class Game:
     def game_shot(self):
         return self.x.grab(self.window)
 
+    def write_saved_game(self, difficulty, x, y, lanes):
+        with open(os.path.join(self.own, SAVE_FILE), "wb") as saved:
+            saved.write(encode_saved_game(difficulty, x, y, lanes))
+
+    def placed(self, window, place, name):
+        """The window keeps its client size and opens where it is stored
+        (with no window manager the frame is the client area), unless its
+        frame would then run off the screen: then it is moved just far
+        enough to lie on it."""
+        client = self.x.geometry(window)
+        self.check(client[2:] == place[2:4],
+                   f"the {name} is {client[2]}x{client[3]}, not {place[2]}x{place[3]}")
+        frame = self.x.frame(window)
+        edge = (client[0] - frame[0], client[1] - frame[1])
+        stored = place[:2] if place[4] == "frame" else (place[0] - edge[0], place[1] - edge[1])
+        expected = (expected_frame_start(stored[0], frame[2], self.x.width) + edge[0],
+                    expected_frame_start(stored[1], frame[3], self.x.height) + edge[1])
+        self.check(client[:2] == expected,
+                   f"the {name} opened at {client[:2]} in a frame at {frame}, not at "
+                   f"{expected} on a {self.x.width}x{self.x.height} screen "
+                   f"(stored at {place[:2]})")
+
+    def box_over(self, box, owner, name):
+        """The box opens over its window and stays above it when the window
+        is clicked."""
+        self.check(centre_inside(self.x.frame(box), self.x.frame(owner)),
+                   f"the {name} at {self.x.frame(box)} is not over its window at "
+                   f"{self.x.frame(owner)}")
+        if not self.managed:
+            return
+        for moment in ("when it opened", "after a click on its window"):
+            stack = self.x.stacking()
+            self.check(box in stack and owner in stack and
+                       stack.index(box) > stack.index(owner),
+                       f"{moment} the {name} is not above its window in the stacking "
+                       f"order {[hex(w) for w in stack]}")
+            # A corner, away from the box in the middle.
+            self.x.click(owner, 5, 5)
+
+    def focus_comes_back(self, window, name):
+        """With a window manager the focus returns to the window after a box
+        it opened is dismissed, so the keys work without a click."""
+        if not self.managed:
+            self.x.focus(window)
+            return
+        deadline = time.monotonic() + 5
+        while self.x.active_window() != window and time.monotonic() < deadline:
+            time.sleep(0.1)
+        active = self.x.active_window()
+        self.check(active == window,
+                   f"after the {name} the active window is {active and hex(active)}, "
+                   f"not its window {window:#x}")
+
+    def press_up_moves(self, what):
+        """Up, pressed with no click and no focus given, moves the square one
+        step: the keys reach the game window."""
+        before = player_corner(self.game_shot())
+        self.check(before, "no yellow square in the game window")
+        self.x.press("Up")
+        after = player_corner(self.game_shot())
+        self.check(after == (before[0], before[1] - STEP),
+                   f"{what}, Up moved the square from {before} to {after}, "
+                   f"not one step of {STEP}")
+
     # The checks, in the order a player meets them.
 
     def menu_appears(self):
         self.menu = self.x.wait_window(self.program.pid, MENU_TITLE, 20)
         self.check(self.menu, "the menu window did not appear")
+        self.placed(self.menu, MENU_PLACE, "menu")
         self.check(self.x.has_icon(self.menu), "the menu window has no icon")
         self.check(os.path.isdir(self.own), "the player's own data folder was not created")
 
@@ -192,6 +288,7 @@ class Game:
         self.window = self.x.wait_window(self.program.pid, GAME_TITLE)
         self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
         self.check(self.x.has_icon(self.window), "the game window has no icon")
+        self.placed(self.window, GAME_PLACE, "game window")
 
     def cars_in_lanes(self, difficulty):
         expected = set(range(LANES_BY_DIFFICULTY[difficulty]))
@@ -209,9 +306,15 @@ class Game:
                    f"expected {sorted(expected)}")
 
     def close_game_window(self):
-        self.x.close_window(self.window)
+        # With a window manager, a click on its frame's close button.
+        if self.managed:
+            self.x.click_close_button(self.window)
+        else:
+            self.x.close_window(self.window)
         self.check(self.x.wait_gone(self.window, self.program.pid),
                    "the game window did not close")
+        self.check(self.menu in self.x.windows(self.program.pid),
+                   "the menu is not there after the game window closed")
 
     def arrow_moves_one_step(self):
         before = player_corner(self.game_shot())
@@ -266,6 +369,9 @@ class Game:
             time.sleep(0.1)
         self.check(report, "N with a broken saved game showed no error report")
         time.sleep(0.3)
+        self.check(self.x.title(report) == REPORT_TITLE,
+                   f"the error report is titled {self.x.title(report)!r}, not {REPORT_TITLE!r}")
+        self.box_over(report, self.window, "error report")
         # Its default button goes on with the program.
         self.x.keys(report, "Return")
         self.check(self.x.wait_gone(report, self.program.pid), "the error report stayed open")
@@ -276,14 +382,15 @@ class Game:
         time.sleep(0.5)
         self.check(self.game_shot().region(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT) != first,
                    "the game stopped after the error report")
+        self.focus_comes_back(self.window, "error report")
+        self.press_up_moves("after the error report")
 
     def hand_written_game_loads(self):
         red, position, lane = 0x0000FF, 200, 2
         x, y = 60.0, 450.0
         lanes = [[] for _ in range(LANES_BY_DIFFICULTY[1])]
         lanes[lane].append((red, position, 1))
-        with open(os.path.join(self.own, SAVE_FILE), "wb") as saved:
-            saved.write(encode_saved_game(1, x, y, lanes))
+        self.write_saved_game(1, x, y, lanes)
         self.x.keys(self.window, "n")
         shot = self.game_shot()
         corner = player_corner(shot)
@@ -296,22 +403,53 @@ class Game:
                    f"after N the red car of lane {lane} shows at {car}, "
                    f"the file puts it at {position}")
 
+    def reaching_the_top_ends_the_game(self):
+        empty = [[] for _ in range(LANES_BY_DIFFICULTY[1])]
+        # The square's top already past the top edge: won at the next tick.
+        self.write_saved_game(1, 100.0, SIDE - 10.0, empty)
+        self.x.keys(self.window, "n")
+        box = self.x.wait_window(self.program.pid, END_TITLE)
+        self.check(box, "reaching the top showed no Koniec hry box")
+        self.box_over(box, self.window, "Koniec hry box")
+        self.x.keys(box, "Return")
+        self.check(self.x.wait_gone(box, self.program.pid), "the Koniec hry box stayed open")
+        self.alive()
+        self.focus_comes_back(self.window, "Koniec hry box")
+        # The game stands still now; N with no click goes on from a saved game.
+        x, y = 100.0, 450.0
+        self.write_saved_game(1, x, y, empty)
+        self.x.press("n")
+        corner = player_corner(self.game_shot())
+        expected = (x + self.offset[0], y + self.offset[1])
+        self.check(corner == expected,
+                   f"N after the Koniec hry box put the square at {corner}, not {expected}")
+        self.press_up_moves("after the Koniec hry box")
+
     def rules_show_their_first_line(self):
         self.x.click(self.menu, *RULES_BUTTON)
         rules = self.x.wait_window(self.program.pid, RULES_TITLE)
         self.check(rules, "Pravidlá hry opened no rules window")
         self.check(self.x.has_icon(rules), "the rules window has no icon")
+        self.placed(rules, RULES_PLACE, "rules window")
         shot = self.x.grab(rules)
         # The first line is a row of solid blocks: near the top, a row of
         # pixels mostly dark, which no line of short words gives.
         darkest = max(sum(1 for x in range(shot.width) if sum(shot.rgb(x, y)) < 200)
                       for y in range(2, 40))
         self.check(darkest > shot.width // 3, "the first line of the rules is not visible")
-        self.x.close_window(rules)
+        # With a window manager, its key for closing the window in front.
+        if self.managed:
+            self.x.keys(rules, "alt+F4")
+        else:
+            self.x.close_window(rules)
         self.check(self.x.wait_gone(rules, self.program.pid), "the rules window did not close")
 
     def closing_the_menu_ends_the_program(self):
-        self.x.close_window(self.menu)
+        # With a window manager, asked of it as a task bar does.
+        if self.managed:
+            self.x.run("wmctrl", "-i", "-c", hex(self.menu))
+        else:
+            self.x.close_window(self.menu)
         try:
             self.program.wait(timeout=15)
         except subprocess.TimeoutExpired:
@@ -320,11 +458,18 @@ class Game:
                    f"the program ended with exit status {self.program.returncode}")
 
 
+def screen_size(text):
+    width, _, height = text.partition("x")
+    return int(width), int(height)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    game = Game(os.path.abspath(sys.argv[1]))
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("build")
+    parser.add_argument("--window-manager")
+    parser.add_argument("--screen", type=screen_size, default=(SCREEN_WIDTH, SCREEN_HEIGHT))
+    arguments = parser.parse_args()
+    game = Game(os.path.abspath(arguments.build), arguments.window_manager, arguments.screen)
     # The player's own rules come before the installed ones; a first line of
     # solid blocks is easy to see on the screen.
     os.makedirs(game.own)
@@ -347,11 +492,16 @@ def main():
         ("S saves what is on the screen", game.saving_writes_what_is_on_screen),
         ("a broken saved game is reported", game.broken_saved_game_is_reported),
         ("a hand-written saved game loads", game.hand_written_game_loads),
+        ("reaching the top ends the game", game.reaching_the_top_ends_the_game),
         ("closing the game window", game.close_game_window),
         ("the rules show their first line", game.rules_show_their_first_line),
         ("closing the menu ends the program", game.closing_the_menu_ends_the_program),
     ]
-    failure = os.path.abspath("e2e-failure.png")
+    # One picture a run, so that the runs under a window manager keep theirs.
+    run = "".join(f"-{part}" for part in (arguments.window_manager,) if part)
+    if arguments.screen != (SCREEN_WIDTH, SCREEN_HEIGHT):
+        run += "-{}x{}".format(*arguments.screen)
+    failure = os.path.abspath(f"e2e-failure{run}.png")
     try:
         game.start()
         for name, step in steps:

@@ -1,14 +1,16 @@
 """A private X display and real input for driving the game from outside.
 
-Starts Xvfb on a free display, sends real key presses and clicks with
-xdotool, reads the screen with ImageMagick's import and closes windows the
-way a window manager's close box does."""
+Starts Xvfb on a free display, optionally with a window manager, sends real
+key presses and clicks with xdotool, reads the screen with ImageMagick's
+import and closes windows the way a window manager's close box does."""
 
 import os
 import re
+import shutil
 import socket
 import struct
 import subprocess
+import tempfile
 import time
 
 SCREEN_WIDTH = 1600
@@ -49,11 +51,12 @@ class Picture:
 
 
 class XSession:
-    def __init__(self):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=None):
+        self.width, self.height = width, height
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
-             f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24"],
+             f"{width}x{height}x24"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -65,10 +68,37 @@ class XSession:
                 number += chunk
         self.display = int(number)
         self.env = dict(os.environ, DISPLAY=f":{self.display}")
-        # Without a window manager windows stay where they first appear.
+        # Where a window's client area was last seen; looked up again when
+        # the window appears, since a window manager may move it then.
         self.places = {}
+        self.window_manager = None
+        self.config_home = None
+        if window_manager:
+            self._start_window_manager(window_manager)
+
+    def _start_window_manager(self, name):
+        # An empty configuration folder of its own, so that the system's
+        # default settings apply whatever the user running the tests has.
+        self.config_home = tempfile.mkdtemp(prefix="krelvina-wm-")
+        self.window_manager = subprocess.Popen(
+            [name, "--sm-disable"], env=dict(self.env, XDG_CONFIG_HOME=self.config_home),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        while not self._root_windows("_NET_SUPPORTING_WM_CHECK"):
+            if self.window_manager.poll() is not None or time.monotonic() > deadline:
+                self.close()
+                raise RuntimeError(f"the window manager {name} did not start")
+            time.sleep(0.1)
 
     def close(self):
+        if self.window_manager:
+            self.window_manager.terminate()
+            try:
+                self.window_manager.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.window_manager.kill()
+                self.window_manager.wait()
+            shutil.rmtree(self.config_home, ignore_errors=True)
         self.server.terminate()
         self.server.wait(timeout=10)
 
@@ -90,6 +120,7 @@ class XSession:
             found = self.windows(pid, title)
             if found:
                 time.sleep(0.3)  # let it paint
+                self.places.pop(found[0], None)
                 return found[0]
             time.sleep(0.1)
         return None
@@ -106,12 +137,60 @@ class XSession:
         return self.run("xdotool", "getwindowname", str(window)).strip()
 
     def geometry(self, window):
-        """Left, top, width and height of the window on the screen."""
-        values = dict(re.findall(r"(\w+)=(\d+)",
-                                 self.run("xdotool", "getwindowgeometry", "--shell",
-                                          str(window))))
-        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
-                int(values["HEIGHT"]))
+        """Left, top, width and height of the window's client area on the
+        screen. (xdotool counts the offset inside a window manager's frame
+        twice.)"""
+        values = dict(re.findall(r"^\s*([\w -]+):\s+(-?\d+)$",
+                                 self.run("xwininfo", "-id", str(window)), re.MULTILINE))
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def frame_extents(self, window):
+        """The widths of the window manager's frame around the window: left,
+        right, top and bottom; all 0 when nothing frames it."""
+        found = re.findall(r"\d+", self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+                           .partition("=")[2])
+        return tuple(int(value) for value in found) if len(found) == 4 else (0, 0, 0, 0)
+
+    def frame(self, window):
+        """Left, top, width and height of the window with its frame."""
+        left, top, width, height = self.geometry(window)
+        frame_left, frame_right, frame_top, frame_bottom = self.frame_extents(window)
+        return (left - frame_left, top - frame_top, width + frame_left + frame_right,
+                height + frame_top + frame_bottom)
+
+    def _root_windows(self, name):
+        """The windows a property of the root window lists."""
+        value = self.run("xprop", "-root", name).partition("#")[2]
+        return [int(word, 16) for word in re.findall(r"0x[0-9a-f]+", value)]
+
+    def stacking(self):
+        """The managed windows from the bottom of the stack to the top, as
+        the window manager keeps them."""
+        return self._root_windows("_NET_CLIENT_LIST_STACKING")
+
+    def active_window(self):
+        """The window the window manager has given the focus, or None."""
+        found = self._root_windows("_NET_ACTIVE_WINDOW")
+        return found[0] if found and found[0] else None
+
+    def press(self, *names):
+        """Real key presses, to whichever window has the focus."""
+        self.run("xdotool", "key", "--delay", "60", *names)
+        time.sleep(0.15)
+
+    def click_close_button(self, window):
+        """A real click on the close button in the frame's title bar. The
+        title layout of the window manager's default settings ends with it:
+        a square as high as the title bar, less its padding, at the right."""
+        left, top, width, height = self.frame(window)
+        _, frame_right, frame_top, _ = self.frame_extents(window)
+        x = left + width - frame_right - frame_top // 2
+        y = top + frame_top // 2
+        self.run("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.1)
+        self.run("xdotool", "click", "1")
+        time.sleep(0.2)
 
     def has_icon(self, window):
         return "_NET_WM_ICON(CARDINAL) =" in self.run("xprop", "-id", str(window),

@@ -3,6 +3,7 @@
 #include "EventBoundary.h"
 #include "ImageView.h"
 #include "Keys.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -148,6 +149,8 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
+    // A window that would run off its screen opens moved onto it.
+    KeepOnScreen(*FormWindow);
     FormWindow->show();
     FormWindow->activateWindow();
     FormWindow->setFocus();
