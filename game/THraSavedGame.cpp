@@ -44,7 +44,10 @@ void THra::Nacitanie() {
     CS(clWhite);
     C->Canvas().Draw(0, 0, *Draha);
     Obtiaznost = Game.Obtiaznost;
+    // Lifted, or the move would draw a line from the old corner.
+    Hrac->PU();
     Hrac->SetXY(Game.X, Game.Y);
+    Hrac->PD();
     PocetPruhov = static_cast<int>(Game.Lanes.size());
     MakeLanes();
     for (int I = 0; I < LaneCount(); ++I) {
@@ -56,5 +59,12 @@ void THra::Nacitanie() {
             PoleAut[I]->NewRobot(std::move(Car));
         }
     }
+    // The loaded game shows at once, not only from the next tick.
+    for (int I = 0; I < LaneCount(); ++I) {
+        for (int J = 0; J < PoleAut[I]->Count(); ++J) {
+            Auto(I, J).Nakresli();
+        }
+    }
+    Hrac->Nakresli();
     T->SetEnabled(true);
 }

@@ -26,7 +26,8 @@ constexpr long double RadExtended = std::numbers::pi_v<long double> / 180;
 
 TImage* FatalSearchFailure(const char* Message) {
     Application.MessageBox(Message, "", 0);
-    Application.Halt(0);
+    // The program cannot go on: it ends as a failure.
+    Application.Halt(1);
     return nullptr;
 }
 

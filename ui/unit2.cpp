@@ -52,11 +52,31 @@ void TForm2::FormDestroy() {
     }
 }
 
+// A key or a tick that fails is reported while the game stands still: no car
+// moves under the report, and a failing tick opens one report, not one every
+// tick. Once the report closes, the game goes on from where it stood.
+void TForm2::StandingStillOnError(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const std::exception& Error) {
+        const bool Running = Timer1.Enabled();
+        Timer1.SetEnabled(false);
+        ReportError(Error);
+        if (Running && !ProgramEnding()) {
+            Timer1.SetEnabled(true);
+        }
+    }
+}
+
 void TForm2::Timer1Timer() {
-    Hra->Tik();
+    StandingStillOnError([] { Hra->Tik(); });
 }
 
 void TForm2::FormKeyDown(std::uint16_t& Key) {
+    StandingStillOnError([this, &Key] { PlayKey(Key); });
+}
+
+void TForm2::PlayKey(std::uint16_t Key) {
     if (Timer1.Enabled()) {
         switch (Key) {
         case VK_LEFT:

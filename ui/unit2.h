@@ -5,6 +5,7 @@
 #include "Timer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The game window: its image is the game's surface, its 20 ms timer the
@@ -21,6 +22,10 @@ public:
     void FormDestroy();
     void FormKeyDown(std::uint16_t& Key);
     void Timer1Timer();
+
+private:
+    void StandingStillOnError(const std::function<void()>& Action);
+    void PlayKey(std::uint16_t Key);
 };
 
 extern TForm2* Form2;

@@ -25,6 +25,18 @@ std::vector<std::uint8_t> FromHex(std::string Hex) {
     return Bytes;
 }
 
+// Where two pictures of the same size first differ, or nothing.
+std::string FirstDifference(const QImage& Got, const QImage& Expected) {
+    for (int Y = 0; Y < Got.height(); ++Y) {
+        for (int X = 0; X < Got.width(); ++X) {
+            if (Got.pixel(X, Y) != Expected.pixel(X, Y)) {
+                return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
+            }
+        }
+    }
+    return {};
+}
+
 struct TCarState {
     int Lane, F, SurX, Rychlost;
     bool operator==(const TCarState&) const = default;
@@ -118,8 +130,25 @@ TEST_F(TSavedGameTest, LoadRestoresTheSavedGame) {
     EXPECT_EQ(Hra->Hrac->FY, 500);
     EXPECT_EQ(Cars(), Saved);
     EXPECT_TRUE(Timer.Enabled());
-    // The picture shows the bare road until the next tick.
-    EXPECT_EQ(TestSurface().Canvas().Pixel(140, 80), clSilver);
+
+    // The picture shows the loaded game at once, and nothing else: no line
+    // from where the player stood before.
+    const QImage Loaded = TestSurface().Picture().copy();
+    CS(clWhite);
+    TestSurface().Canvas().Draw(0, 0, *Hra->Draha);
+    for (const TCarState& Car : Saved) {
+        TAuto Drawn(Car.Lane, &TestSurface());
+        Drawn.F = Car.F;
+        Drawn.SurX = Car.SurX;
+        Drawn.Rychlost = Car.Rychlost;
+        Drawn.Nakresli();
+    }
+    THrac Player(&TestSurface());
+    Player.PU();
+    Player.SetXY(230, 500);
+    Player.PD();
+    Player.Nakresli();
+    EXPECT_EQ(FirstDifference(Loaded, TestSurface().Picture()), "");
 }
 
 TEST_F(TSavedGameTest, ShorterSaveReplacesTheLongerOne) {

@@ -7,8 +7,11 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,46 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"ShiftAlone", Qt::Key_Shift, Qt::ShiftModifier, false, {}, 235, 600, false},
         TKeyCase{"FunctionKey", Qt::Key_F1, Qt::NoModifier, false, {}, 235, 600, false}),
     [](const testing::TestParamInfo<TKeyCase>& Info) { return std::string(Info.param.Name); });
+
+// A failing key or tick is reported while the game stands still: no tick
+// runs under the report, and the game runs on once it is closed.
+TEST_F(TGameWindowTest, GameStandsStillWhileAFailureIsReported) {
+    SetObtiaznost(2);
+    fs::create_directory(SaveFileName); // saving over a folder fails
+    const std::function<void()> Tick = Window->Timer1.OnTimer;
+    int Ticks = 0;
+    Window->Timer1.OnTimer = [&] {
+        ++Ticks;
+        Tick();
+    };
+    std::vector<int> TicksUnderTheReport;
+    bool RunningUnderTheReport = true;
+    Application.OnException = [&](const std::string& Message) {
+        Reports.push_back(Message);
+        RunningUnderTheReport = Window->Timer1.Enabled();
+        const int Before = Ticks;
+        QTest::qWait(200);
+        TicksUnderTheReport.push_back(Ticks - Before);
+    };
+
+    Press(Qt::Key_S);
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_FALSE(RunningUnderTheReport);
+    EXPECT_EQ(TicksUnderTheReport, std::vector<int>{0});
+    EXPECT_TRUE(Window->Timer1.Enabled());
+    const int AfterTheReport = Ticks;
+    QTest::qWait(200);
+    EXPECT_GT(Ticks, AfterTheReport);
+
+    // A refused load while the game has ended leaves it ended.
+    Hra->Koniec(0);
+    fs::remove(SaveFileName);
+    std::ofstream(SaveFileName) << "x";
+    Press(Qt::Key_N);
+    ASSERT_EQ(Reports.size(), 2u);
+    EXPECT_FALSE(Window->Timer1.Enabled());
+    Window->Timer1.OnTimer = Tick;
+}
 
 TEST_F(TGameWindowTest, MissingRoadPictureLeavesNoGame) {
     SetObtiaznost(1);

@@ -2,6 +2,7 @@
 // runs the whole program: the three windows and the message loop.
 #include "Application.h"
 #include "NamedCases.h"
+#include "RobotUnit.h"
 #include "Timer.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -189,6 +190,29 @@ int QuitFromATick() {
 TEST(TProgramExitFromATickTest, EndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(QuitFromATick()), testing::ExitedWithCode(1), "");
+}
+
+// Clicks OK on the first message box as soon as one comes up.
+void CloseTheFirstBox() {
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [] {
+             auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             QTest::mouseClick(Box->button(QMessageBox::Ok), Qt::LeftButton);
+         });
+}
+
+// A robot made where no window has an image control: the program says so
+// and ends, as a failure.
+int DrawWithoutASurface() {
+    CloseTheFirstBox();
+    TForm Menu("menu", 200, 200);
+    TRobot Robot;
+    return Application.Run();
+}
+
+TEST(TProgramExitWithoutASurfaceTest, EndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(DrawWithoutASurface()), testing::ExitedWithCode(1), "");
 }
 
 } // namespace
