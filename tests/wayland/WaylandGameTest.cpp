@@ -44,6 +44,19 @@ constexpr int LanesBottom = 540;
 // Long enough for a drawn change to reach the compositor's screen.
 constexpr int SettleMs = 150;
 
+// Screen pixels per pixel of a picture: the compositor's scale, which the
+// driver passes on. Qt scales every window by it.
+int Scale() {
+    const char* Named = std::getenv("KRELVINA_SCALE");
+    return Named ? std::atoi(Named) : 1;
+}
+
+// A picture as a window shows it on a scaled screen: each pixel a square.
+QImage OnScreen(const QImage& Picture) {
+    return Picture.scaled(Picture.size() * Scale(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // The program as it starts: its data files in a folder of their own, which
 // also keeps the saved game, and its three windows.
 class TProgram : public testing::Environment {
@@ -203,12 +216,14 @@ void ShowMenu() {
     Wait(SettleMs);
 }
 
-TEST(WaylandGame, RunsOnWayland) {
+TEST(WaylandGame, RunsOnWaylandAtTheCompositorsScale) {
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    ASSERT_NO_FATAL_FAILURE(ShowMenu());
+    EXPECT_EQ(Form1->Window()->devicePixelRatioF(), Scale());
 }
 
-// The menu stands whole and unscaled where the compositor put it, and its
-// traffic light goes on changing there.
+// The menu stands whole where the compositor put it, each pixel scaled as
+// the screen is, and its traffic light goes on changing there.
 TEST(WaylandGame, MenuShowsItsTrafficLightChanging) {
     ASSERT_NO_FATAL_FAILURE(ShowMenu());
     const std::unique_ptr<TBitmap>* Frames[] = {&B1, &B2, &B3};
@@ -221,11 +236,12 @@ TEST(WaylandGame, MenuShowsItsTrafficLightChanging) {
         const QImage Screen = Screenshot(Name);
         ASSERT_FALSE(Screen.isNull());
         const QRect Menu = Bounds(Screen, MenuColour, Screen.rect());
-        ASSERT_EQ(Menu.width(), MenuWidth) << Name << ": the menu is not shown whole, unscaled";
-        ASSERT_EQ(Menu.height(), MenuHeight) << Name << ": the menu is not shown whole, unscaled";
+        ASSERT_EQ(Menu.width(), MenuWidth * Scale()) << Name << ": the menu is not shown whole";
+        ASSERT_EQ(Menu.height(), MenuHeight * Scale()) << Name << ": the menu is not shown whole";
         int Shown = -1;
         for (int Frame = 0; Frame < 3; ++Frame) {
-            if (SameAt(Screen, (*Frames[Frame])->Picture(), Menu.topLeft() + LightInMenu)) {
+            if (SameAt(Screen, OnScreen((*Frames[Frame])->Picture()),
+                       Menu.topLeft() + LightInMenu * Scale())) {
                 Shown = Frame;
             }
         }
@@ -244,14 +260,14 @@ TEST(WaylandGame, MenuShowsItsTrafficLightChanging) {
 class TGameOnScreen {
 public:
     QPoint Origin;  // where the compositor shows the game's image
-    QRect Player;   // the yellow of the player's square, in the image
-    QImage Picture; // the program's picture at the last screenshot
+    QRect Player;   // the yellow of the player's square, in screen pixels
+    QImage Picture; // the program's picture at the last screenshot, as shown
 
     // False, with a failure added, unless the screen shows the picture.
     bool Look(const std::string& Name) {
         Form2->Timer1.SetEnabled(false);
         Wait(SettleMs);
-        Picture = Form2->Image1.Picture().copy();
+        Picture = OnScreen(Form2->Image1.Picture());
         const QImage Screen = Screenshot(Name);
         Form2->Timer1.SetEnabled(true);
         if (Screen.isNull()) {
@@ -267,7 +283,8 @@ public:
             Origin = *Found;
         }
         // The road's edges carry yellow marks of their own.
-        Player = Bounds(Screen, PlayerYellow, QRect(Origin + QPoint(5, 0), QSize(490, 600)))
+        Player = Bounds(Screen, PlayerYellow,
+                        QRect(Origin + QPoint(5, 0) * Scale(), QSize(490, 600) * Scale()))
                      .translated(-Origin);
         return true;
     }
@@ -320,7 +337,8 @@ TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
         const QImage First = Screen.Picture;
         Wait(300);
         ASSERT_TRUE(Screen.Look("game-2"));
-        EXPECT_NE(First.copy(0, 0, 500, LanesBottom), Screen.Picture.copy(0, 0, 500, LanesBottom))
+        const QRect Lanes(0, 0, 500 * Scale(), LanesBottom * Scale());
+        EXPECT_NE(First.copy(Lanes), Screen.Picture.copy(Lanes))
             << "the cars did not move on the screen";
 
         // The player's square: 5 px up for each press.
@@ -330,7 +348,7 @@ TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
             Press(Qt::Key_Up);
             const std::string Name = "up-" + std::to_string(Step);
             ASSERT_TRUE(Screen.Look(Name));
-            EXPECT_EQ(Screen.Player.topLeft(), Start - QPoint(0, 5 * Step)) << Name;
+            EXPECT_EQ(Screen.Player.topLeft(), Start - QPoint(0, 5 * Step * Scale())) << Name;
         }
 
         // S saves where the player stands; after two more steps, N brings
@@ -342,7 +360,7 @@ TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
         Press(Qt::Key_Up);
         Press(Qt::Key_Up);
         ASSERT_TRUE(Screen.Look("after-save"));
-        EXPECT_EQ(Screen.Player, Saved.translated(0, -10));
+        EXPECT_EQ(Screen.Player, Saved.translated(0, -10 * Scale()));
         Press(Qt::Key_N);
         ASSERT_TRUE(Screen.Look("loaded"));
         EXPECT_EQ(Screen.Player, Saved) << "N did not bring the player back";

@@ -2,10 +2,12 @@
 """Runs the Wayland game test on a private compositor: weston's headless
 backend, drawn in memory so that its screenshots show the windows.
 
-usage: wayland_game_test.py TEST-PROGRAM SHOT-FOLDER [ARGUMENTS...]
+usage: wayland_game_test.py [--scale=N] TEST-PROGRAM SHOT-FOLDER [ARGUMENTS...]
 
 The test program takes the screenshots itself, at the moments it has set up;
-they are kept in SHOT-FOLDER. Extra arguments go to the test program."""
+they are kept in SHOT-FOLDER. --scale makes the compositor scale every window
+N times, as on a screen of high density. Extra arguments go to the test
+program."""
 
 import os
 import shutil
@@ -15,15 +17,32 @@ import sys
 import tempfile
 import time
 
-# Room for both windows with their frames beside the compositor's panel.
-SCREEN = ("--width=1280", "--height=1024")
+# Room for both windows with their frames beside the compositor's panel, in
+# the windows' own pixels; the screen has scale times as many.
+WIDTH, HEIGHT = 1280, 1024
 TEST_SECONDS = 240
 
 
-def start_compositor(runtime, socket, log):
+# The screen fades in at start and windows fade out when closed; a
+# screenshot must show the windows' own pixels, so nothing fades.
+CONFIG = """[shell]
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+"""
+
+
+def start_compositor(runtime, socket, scale, log):
+    config = os.path.join(runtime, "weston.ini")
+    with open(config, "w") as file:
+        file.write(CONFIG)
+    # Without --idle-time=0 the compositor stops drawing after five minutes,
+    # and a screenshot then waits for ever.
     compositor = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={socket}",
-         "--debug", "--idle-time=0", *SCREEN],
+         "--debug", f"--config={config}", "--idle-time=0", f"--width={WIDTH}",
+         f"--height={HEIGHT}", f"--scale={scale}"],
         stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
         env=dict(os.environ, XDG_RUNTIME_DIR=runtime), start_new_session=True)
     deadline = time.monotonic() + 30
@@ -48,7 +67,11 @@ def stop(process):
 
 
 def main():
-    program, shots, extra = sys.argv[1], sys.argv[2], sys.argv[3:]
+    arguments = sys.argv[1:]
+    scale = 1
+    if arguments[0].startswith("--scale="):
+        scale = int(arguments.pop(0).split("=", 1)[1])
+    program, shots, extra = arguments[0], arguments[1], arguments[2:]
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
     # Made here with mode 0700, as the compositor and Qt require; CI has no
@@ -57,7 +80,7 @@ def main():
     socket = f"krelvina-{os.getpid()}"
     log_path = os.path.join(shots, "weston.log")
     with open(log_path, "w") as log:
-        compositor = start_compositor(runtime, socket, log)
+        compositor = start_compositor(runtime, socket, scale, log)
     try:
         if compositor is None:
             with open(log_path) as log:
@@ -65,7 +88,7 @@ def main():
             print("weston did not start", file=sys.stderr)
             return 1
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket,
-                   QT_QPA_PLATFORM="wayland", KRELVINA_SHOTS=shots)
+                   QT_QPA_PLATFORM="wayland", KRELVINA_SHOTS=shots, KRELVINA_SCALE=str(scale))
         # Nothing may fall back to an X server.
         env.pop("DISPLAY", None)
         try:
