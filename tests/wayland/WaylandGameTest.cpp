@@ -10,7 +10,6 @@
 #include "unit3.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -197,14 +196,11 @@ QRect Bounds(const QImage& Shot, QRgb Colour, const QRect& Area) {
     return Found;
 }
 
-template <class TWidget> TWidget* Child(TForm* Form, const QString& Text = {}) {
-    for (TWidget* Widget : Form->Window()->findChildren<TWidget*>()) {
-        if constexpr (std::is_same_v<TWidget, QPushButton>) {
-            if (Widget->text() != Text) {
-                continue;
-            }
+QPushButton* Button(TForm* Form, const QString& Text) {
+    for (QPushButton* Found : Form->Window()->findChildren<QPushButton*>()) {
+        if (Found->text() == Text) {
+            return Found;
         }
-        return Widget;
     }
     return nullptr;
 }
@@ -299,7 +295,7 @@ void Press(Qt::Key Key) {
 // Runs Game inside the game window's modal loop, which a click on ŠTART
 // enters, and closes the window when it is done.
 void PlayFromMenu(const std::function<void()>& Game) {
-    QPushButton* Start = Child<QPushButton>(Form1, QStringLiteral("ŠTART"));
+    QPushButton* Start = Button(Form1, QStringLiteral("ŠTART"));
     ASSERT_TRUE(Start);
     QTimer::singleShot(0, [Game] {
         Game();
