@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -361,6 +362,30 @@ TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
         ASSERT_TRUE(Screen.Look("loaded"));
         EXPECT_EQ(Screen.Player, Saved) << "N did not bring the player back";
         EXPECT_TRUE(Form2->Timer1.Enabled());
+
+        // A lost game's box, a window of its own, shows whole: the picture Qt
+        // renders of it is on the screen pixel for pixel.
+        const auto Recorded = Application.OnMessageBox;
+        Application.OnMessageBox = nullptr;
+        bool BoxShown = false;
+        QTimer::singleShot(0, [&BoxShown] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box) {
+                return;
+            }
+            BoxShown = true;
+            EXPECT_EQ(Box->text(), QStringLiteral("Prehral/a si. Zrazilo ťa auto!"));
+            EXPECT_TRUE(WaitFor([Box] { return Box->windowHandle()->isExposed(); }, 5000));
+            Wait(SettleMs);
+            const QImage Shown = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage Screen = Screenshot("lost");
+            Box->close();
+            EXPECT_TRUE(!Screen.isNull() && Find(Screen, Shown))
+                << "lost: the end-of-game box is not on the screen";
+        });
+        Hra->Koniec(0);
+        Application.OnMessageBox = Recorded;
+        EXPECT_TRUE(BoxShown);
     });
     EXPECT_TRUE(Played);
     EXPECT_FALSE(Form2->Visible());
