@@ -1,6 +1,9 @@
 #include "GameFolder.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -9,6 +12,9 @@ namespace {
 
 // Empty while every file is read from the working directory.
 std::string InstalledDataFolder;
+std::optional<TFolderFailure> Failure;
+
+const std::string* const GameFiles[] = {&RoadPicture, &LightPicture, &RulesText, &SaveFileName};
 
 bool IsFile(const fs::path& Path) {
     std::error_code Ignored;
@@ -19,20 +25,28 @@ bool IsFile(const fs::path& Path) {
 
 std::string ChooseGameFolder(const std::string& OwnFolder, const std::string& InstalledFolder) {
     InstalledDataFolder.clear();
+    Failure.reset();
     std::error_code Error;
-    if (IsFile(RoadPicture)) {
+    if (std::ranges::any_of(GameFiles, [](const std::string* Name) { return IsFile(*Name); })) {
         return fs::current_path(Error).string();
     }
     InstalledDataFolder = InstalledFolder;
-    // Without a folder of its own the game still plays; only saving then
-    // reports where it could not write.
-    if (!OwnFolder.empty()) {
-        fs::create_directories(OwnFolder, Error);
-        if (!Error) {
-            fs::current_path(OwnFolder, Error);
-        }
+    if (OwnFolder.empty()) {
+        Failure = TFolderFailure{OwnFolder, ENOENT};
+        return fs::current_path(Error).string();
+    }
+    fs::create_directories(OwnFolder, Error);
+    if (!Error) {
+        fs::current_path(OwnFolder, Error);
+    }
+    if (Error) {
+        Failure = TFolderFailure{OwnFolder, Error.value()};
     }
     return fs::current_path(Error).string();
+}
+
+const TFolderFailure* OwnFolderFailure() {
+    return Failure ? &*Failure : nullptr;
 }
 
 std::string DataFilePath(const std::string& Name) {

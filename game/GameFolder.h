@@ -11,12 +11,20 @@ inline const std::string RulesText = "pravidla.txt";
 inline const std::string SaveFileName = "ulozenahra.dat";
 
 // Where the game finds its data files and keeps its saved game. A working
-// directory that holds the road picture is left as it is, and every file is
-// read from it. Otherwise the player's own folder (OwnFolder) is created and
-// made the working directory, and data files missing there are read from
-// InstalledFolder. Without an own folder the working directory stays.
-// Returns the working directory in use.
+// directory that holds any of the game's files is the game folder, left as
+// it is, and every file is read from it: one missing there is reported where
+// the game meets it. Otherwise the player's own folder (OwnFolder) is created
+// and made the working directory, and data files missing there are read from
+// InstalledFolder. Returns the working directory in use.
 std::string ChooseGameFolder(const std::string& OwnFolder, const std::string& InstalledFolder);
+
+// Why the player's own folder could not be made, when it could not: the game
+// then plays, but saves nowhere, rather than where it happened to start.
+struct TFolderFailure {
+    std::string Folder;
+    int ErrorNumber = 0;
+};
+const TFolderFailure* OwnFolderFailure();
 
 // What to open for the data file Name: the name itself when the working
 // directory holds it or no installed folder is in use, else the file in the

@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "FileErrors.h"
 
+#include <cerrno>
+
 namespace {
 
 const std::string EarlierSaveKept = "Predtým uložená hra zostala, ako bola.";
@@ -15,6 +17,13 @@ std::string CannotSaveText(const EWriteError& Error) {
         Error.Written >= 0 ? WrittenOnlyText(Error.Written, Error.Size) : "";
     return "Hru sa nedá uložiť do súboru " + Quoted(Error.File) + ": " +
            FileCauseText(Error.Cause, Error.ErrorNumber, true) + Written + ". " + EarlierSaveKept;
+}
+
+std::string CannotMakeFolderText(const std::string& Folder, int ErrorNumber) {
+    const TFileCause Cause =
+        ErrorNumber == ENOTDIR ? TFileCause::NotAFolder : FileCauseOf(ErrorNumber);
+    return "Hru sa nedá uložiť: priečinok " + Quoted(Folder) +
+           " sa nedá vytvoriť: " + FileCauseText(Cause, ErrorNumber, true) + ".";
 }
 
 std::string RefusedSaveText(const std::string& File, const std::string& Reason) {

@@ -9,6 +9,9 @@
 #include "Timer.h"
 
 void THra::Ulozenie() {
+    if (const TFolderFailure* Failure = OwnFolderFailure()) {
+        throw EInOutError(CannotMakeFolderText(Failure->Folder, Failure->ErrorNumber));
+    }
     TSavedGame Game;
     Game.Obtiaznost = Obtiaznost;
     Game.X = Hrac->FX;

@@ -2,7 +2,10 @@
 
 #include "Bitmap.h"
 #include "Errors.h"
+#include "GameFixture.h"
 #include "NamedCases.h"
+#include "THra.h"
+#include "Timer.h"
 
 #include <QImage>
 #include <filesystem>
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 const std::string Road = "draha.bmp";
 const std::string Light = "semafor.bmp";
 const std::string Rules = "pravidla.txt";
+const std::string Save = "ulozenahra.dat";
 
 enum class TPlace { Start, Own, Installed, Nowhere };
 
@@ -44,6 +48,10 @@ struct TGameFolderTest : testing::TestWithParam<TFolderCase> {
         fs::current_path(Start);
     }
     void TearDown() override {
+        // Back to the rule of a program started in a game folder.
+        fs::current_path(Start);
+        Put(Start, {Road});
+        ChooseGameFolder(Own.string(), Installed.string());
         fs::current_path(Before);
         fs::remove_all(Root);
     }
@@ -87,20 +95,23 @@ const std::set<std::string> All{Road, Light, Rules};
 INSTANTIATE_TEST_SUITE_P(
     Cases, TGameFolderTest,
     testing::Values(
-        // A folder with the road picture plays as it is, even with the other
-        // files missing: they are not fetched from anywhere else.
+        // A folder with any of the game's files plays as it is, even with the
+        // other files missing: they are not fetched from anywhere else, so
+        // the game reports the one it misses where it meets it.
         TFolderCase{"StartFolderWithTheRoadStays", {Road}, {}, All, Start, Start, Nowhere, Nowhere},
-        TFolderCase{
-            "EmptyStartMovesToTheOwnFolder", {}, {}, All, Own, Installed, Installed, Installed},
-        // Only the road picture marks a game folder.
-        TFolderCase{"OtherFilesDoNotMarkAGameFolder",
+        TFolderCase{"StartFolderWithoutTheRoadStays",
                     {Light, Rules},
                     {},
                     All,
-                    Own,
-                    Installed,
-                    Installed,
-                    Installed},
+                    Start,
+                    Nowhere,
+                    Start,
+                    Start},
+        TFolderCase{
+            "StartFolderWithTheRulesStays", {Rules}, {}, All, Start, Nowhere, Nowhere, Start},
+        TFolderCase{"StartFolderWithASaveStays", {Save}, {}, All, Start, Nowhere, Nowhere, Nowhere},
+        TFolderCase{
+            "EmptyStartMovesToTheOwnFolder", {}, {}, All, Own, Installed, Installed, Installed},
         TFolderCase{"OwnFolderFileComesFirst", {}, {Rules}, All, Own, Installed, Installed, Own},
         TFolderCase{
             "FileFoundNowhereKeepsItsBareName", {}, {}, {Road}, Own, Installed, Nowhere, Nowhere}),
@@ -132,6 +143,28 @@ TEST_F(TGameFolderTest, PicturesLoadFromTheInstalledFolderAndErrorsNameTheFile) 
         EXPECT_NE(Message.find(Light), std::string::npos) << Message;
         EXPECT_EQ(Message.find(Installed.string()), std::string::npos) << Message;
     }
+}
+
+// Without a folder of its own the game plays from where it started, but a
+// save says which folder could not be made and why, and writes nothing.
+TEST_F(TGameFolderTest, SaveNamesTheOwnFolderThatCannotBeMade) {
+    std::ofstream(DataHome) << "a file where the data folder should be";
+    fs::copy_file(RoadPicturePath, Installed / Road);
+    ChooseGameFolder(Own.string(), Installed.string());
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), Start));
+
+    TTimer Timer(20);
+    THra Game(&TestSurface(), Road, 0, &Timer);
+    try {
+        Game.Ulozenie();
+        ADD_FAILURE() << "the game saved";
+    } catch (const EInOutError& Error) {
+        EXPECT_STREQ(Error.what(),
+                     ("Hru sa nedá uložiť: priečinok „" + Own.string() +
+                      "“ sa nedá vytvoriť: v ceste k nemu stojí súbor, nie priečinok.")
+                         .c_str());
+    }
+    EXPECT_TRUE(fs::is_empty(Start));
 }
 
 } // namespace

@@ -12,6 +12,8 @@ TFileCause FileCauseOf(int ErrorNumber) {
         return TFileCause::NoPermission;
     case EISDIR:
         return TFileCause::Folder;
+    case EEXIST:
+        return TFileCause::NotAFolder;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -36,6 +38,8 @@ std::string FileCauseText(TFileCause Cause, int ErrorNumber, bool Writing) {
                        : "chýba oprávnenie ho čítať";
     case TFileCause::Folder:
         return "je to priečinok, nie súbor";
+    case TFileCause::NotAFolder:
+        return "v ceste k nemu stojí súbor, nie priečinok";
     case TFileCause::DiskFull:
         return "disk je plný";
     case TFileCause::ReadOnlyDisk:

@@ -8,7 +8,16 @@
 // the cause and the quoted name.
 
 // Why a file could not be read or written.
-enum class TFileCause { Missing, NoPermission, Folder, DiskFull, ReadOnlyDisk, NotABitmap, Other };
+enum class TFileCause {
+    Missing,
+    NoPermission,
+    Folder,
+    NotAFolder,
+    DiskFull,
+    ReadOnlyDisk,
+    NotABitmap,
+    Other
+};
 
 // The cause behind an operating-system error number.
 TFileCause FileCauseOf(int ErrorNumber);
