@@ -44,14 +44,14 @@ struct TBindingTest : testing::Test {
 TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
     ASSERT_EQ(MyImage, nullptr);
 
-    // No window at all.
-    EXPECT_EQ(HaltCodeOf([] { SetImage(nullptr); }), 0);
+    // No window at all: the program cannot go on and ends as a failure.
+    EXPECT_EQ(HaltCodeOf([] { SetImage(nullptr); }), 1);
     EXPECT_EQ(Messages, std::vector<std::string>{"vadná aplikácia - Robot nenašiel formulár"});
     EXPECT_EQ(MyImage, nullptr);
 
     // A window without an image control; a robot binds through the search too.
     TForm Empty("prázdne", 100, 100);
-    EXPECT_EQ(HaltCodeOf([] { TRobot Robot; }), 0);
+    EXPECT_EQ(HaltCodeOf([] { TRobot Robot; }), 1);
     EXPECT_EQ(Messages.back(), "vadná aplikácia - Robot nenašiel grafickú plochu");
     EXPECT_EQ(MyImage, nullptr);
 

@@ -3,7 +3,6 @@
 // QT_QPA_PLATFORM=wayland. No tool outside can send input to a Wayland
 // window, so the clicks and keys come from here, through Qt's input path.
 #include "Application.h"
-#include "GameFolder.h"
 #include "THra.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -72,7 +71,6 @@ public:
             fs::copy_file(fs::path(KRELVINA_DATA_DIR) / Name, Folder / Name);
         }
         fs::current_path(Folder);
-        ChooseGameFolder("draha.bmp", InstalledDataFolder());
         // A box would stand over the game; none is expected, so each is
         // recorded and fails the test that caused it.
         Application.OnMessageBox = [](const std::string& Text, const std::string&, int) {
