@@ -100,26 +100,38 @@ std::unique_ptr<TSharedPicture> TSharedPicture::For(const TTargetWindow& Window,
     if (Window.PixelRatio != 1) {
         return nullptr;
     }
+    // The form's window is looked at first, and the memory shared through
+    // it: the widget gets a window of its own only where it will be put on.
     std::uint8_t Depth = 0;
-    const auto Target = static_cast<xcb_window_t>(Window.Create());
-    if (!TakesRgb32(Connection, Target, Depth)) {
+    const auto Form = static_cast<xcb_window_t>(Window.Form());
+    if (!TakesRgb32(Connection, Form, Depth)) {
         return nullptr;
     }
     std::unique_ptr<TSharedPicture> Shared(
-        new TSharedPicture(Connection, Window, Depth, Shm->major_opcode, Size));
-    Shared->CheckedWindow = Target;
+        new TSharedPicture(Connection, Window, Depth, Shm->major_opcode, Size, Form));
     // A server on another machine cannot attach; one in another IPC
     // namespace may not find the segment, or find another one by its id.
-    return Shared->Attach() && Shared->ServerReadsOurMemory() ? std::move(Shared) : nullptr;
+    if (!Shared->Attach() || !Shared->ServerReadsOurMemory(Form)) {
+        return nullptr;
+    }
+    // Qt picks the visual of the widget's own window.
+    std::uint8_t OwnDepth = 0;
+    const auto Target = static_cast<xcb_window_t>(Window.Create());
+    if (!TakesRgb32(Connection, Target, OwnDepth) || OwnDepth != Depth) {
+        return nullptr;
+    }
+    Shared->CheckedWindow = Target;
+    return Shared;
 }
 
-// A drawing context serves every window of its depth, so it outlives the
-// window it was made for.
+// A drawing context serves every window of its depth and screen, so it
+// outlives the window it was made for.
 TSharedPicture::TSharedPicture(xcb_connection_t* Connection, const TTargetWindow& Window,
-                               std::uint8_t Depth, std::uint8_t ShmOpcode, QSize Size)
+                               std::uint8_t Depth, std::uint8_t ShmOpcode, QSize Size,
+                               std::uint32_t Drawable)
     : Connection(Connection), Window(Window), Depth(Depth), ShmOpcode(ShmOpcode),
       Context(xcb_generate_id(Connection)), Size(Size) {
-    xcb_create_gc(Connection, Context, static_cast<xcb_window_t>(Window.Current()), 0, nullptr);
+    xcb_create_gc(Connection, Context, Drawable, 0, nullptr);
     AllPictures().push_back(this);
     // Errors on the connection reach Qt's native event filters; a refused
     // put is noticed there, without a round trip on any put.
@@ -168,11 +180,11 @@ bool TSharedPicture::Attach() {
 // The server attached a segment by its id, but in another IPC namespace
 // that id may name someone else's memory: two pixels only this memory
 // holds are put on a pixmap and read back through the connection.
-bool TSharedPicture::ServerReadsOurMemory() {
+bool TSharedPicture::ServerReadsOurMemory(std::uint32_t Drawable) {
     const std::uint32_t Probe[] = {0xA5C35A, 0x3C5AA5};
     std::memcpy(Memory, Probe, sizeof Probe);
     const xcb_pixmap_t Pixmap = xcb_generate_id(Connection);
-    xcb_create_pixmap(Connection, Depth, Pixmap, CheckedWindow, 2, 1);
+    xcb_create_pixmap(Connection, Depth, Pixmap, Drawable, 2, 1);
     const xcb_void_cookie_t Put =
         xcb_shm_put_image_checked(Connection, Pixmap, Context, Size.width(), Size.height(), 0, 0, 2,
                                   1, 0, 0, Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, Segment, 0);

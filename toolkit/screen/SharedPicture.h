@@ -15,7 +15,10 @@ struct xcb_connection_t;
 
 // The window a shared picture is put on, as the widget that shows it knows it.
 struct TTargetWindow {
-    // Gives the window's id, making the widget a window of its own first.
+    // Gives the id of the window of the form the widget is on.
+    std::function<std::uint32_t()> Form;
+    // Gives the widget's window's id, making the widget a window of its own
+    // first.
     std::function<std::uint32_t()> Create;
     // Its id now, or 0 while it has none: Qt may give the widget a new
     // window, when it is shown again say.
@@ -71,9 +74,9 @@ private:
     std::deque<std::pair<std::uint32_t, std::uint32_t>> Unanswered;
 
     TSharedPicture(xcb_connection_t* Connection, const TTargetWindow& Window, std::uint8_t Depth,
-                   std::uint8_t ShmOpcode, QSize Size);
+                   std::uint8_t ShmOpcode, QSize Size, std::uint32_t Drawable);
     bool Attach();
-    bool ServerReadsOurMemory();
+    bool ServerReadsOurMemory(std::uint32_t Drawable);
     void Refuse();
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr* Result) override;
 };

@@ -18,7 +18,8 @@ TImageView::TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
     // the forms' controls do not overlap their image controls, and each
     // window costs the server a clip and an exposure of its own.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    Shared = TSharedPicture::For({[this] { return static_cast<std::uint32_t>(winId()); },
+    Shared = TSharedPicture::For({[this] { return static_cast<std::uint32_t>(window()->winId()); },
+                                  [this] { return static_cast<std::uint32_t>(winId()); },
                                   [this] { return static_cast<std::uint32_t>(internalWinId()); },
                                   devicePixelRatioF(), [this] { LeaveToQt(); }},
                                  Picture.size());

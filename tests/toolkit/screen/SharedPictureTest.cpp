@@ -242,8 +242,8 @@ TEST_F(TDisplayTest, TurnsToQtWhenTheServerRefusesAPut) {
 }
 
 // A form full of controls beside its image control: only the image control
-// may have an X window of its own inside the form's, and only where it
-// needs one to put its picture.
+// may have an X window of its own inside the form's, and only where it puts
+// its picture there.
 TEST(TNativeWindowsTest, OnlyTheImageControlHasAWindowOfItsOwn) {
     TForm Form("", 400, 300);
     TButton Start(&Form, 200, 10, 80, 25, "ŠTART");
@@ -259,13 +259,9 @@ TEST(TNativeWindowsTest, OnlyTheImageControlHasAWindowOfItsOwn) {
         View = dynamic_cast<TImageView*>(Child) ? static_cast<QWidget*>(Child) : View;
     }
     ASSERT_NE(View, nullptr);
+    std::vector<std::uint32_t> Expected;
     if (MustShare()) {
         ASSERT_NE(View->internalWinId(), 0u) << "the image control has no window to put on";
-    }
-    // Where the control looked at its window and then left it to Qt, the
-    // window stays; elsewhere it has none.
-    std::vector<std::uint32_t> Expected;
-    if (View->internalWinId()) {
         Expected.push_back(static_cast<std::uint32_t>(View->internalWinId()));
     }
     EXPECT_EQ(ChildWindows(static_cast<std::uint32_t>(Form.Window()->winId())), Expected);
