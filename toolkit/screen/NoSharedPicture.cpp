@@ -12,3 +12,9 @@ QImage TSharedPicture::Image() {
 }
 
 void TSharedPicture::Put(const std::vector<QRect>&) {}
+
+void TSharedPicture::DetachAllOnServer() {}
+
+bool TSharedPicture::nativeEventFilter(const QByteArray&, void*, qintptr*) {
+    return false;
+}

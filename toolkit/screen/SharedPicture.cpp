@@ -1,9 +1,12 @@
 #include "SharedPicture.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSysInfo>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -13,6 +16,20 @@ namespace {
 
 constexpr std::uint32_t RedMask = 0xFF0000, GreenMask = 0x00FF00, BlueMask = 0x0000FF;
 constexpr int BytesPerPixel = 4;
+// Puts whose errors are still looked for. An error comes back within a
+// turn or two of the event loop; a game puts at most a few times a tick.
+constexpr std::size_t MostUnanswered = 256;
+
+// Whether sequence number A comes before B, or is B; they wrap around.
+bool NotAfter(std::uint32_t A, std::uint32_t B) {
+    return static_cast<std::int32_t>(A - B) <= 0;
+}
+
+// Every picture alive, for the tests' hook.
+std::vector<TSharedPicture*>& AllPictures() {
+    static std::vector<TSharedPicture*> All;
+    return All;
+}
 
 // A reply from the X server, which the caller frees.
 template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -83,28 +100,51 @@ std::unique_ptr<TSharedPicture> TSharedPicture::For(const TTargetWindow& Window,
     if (Window.PixelRatio != 1) {
         return nullptr;
     }
+    // The form's window is looked at first, and the memory shared through
+    // it: the widget gets a window of its own only where it will be put on.
     std::uint8_t Depth = 0;
-    if (!TakesRgb32(Connection, static_cast<xcb_window_t>(Window.Create()), Depth)) {
+    const auto Form = static_cast<xcb_window_t>(Window.Form());
+    if (!TakesRgb32(Connection, Form, Depth)) {
         return nullptr;
     }
-    std::unique_ptr<TSharedPicture> Shared(new TSharedPicture(Connection, Window, Depth, Size));
-    // A server on another machine, or in another namespace, cannot attach.
-    return Shared->Attach() ? std::move(Shared) : nullptr;
+    std::unique_ptr<TSharedPicture> Shared(
+        new TSharedPicture(Connection, Window, Depth, Shm->major_opcode, Size, Form));
+    // A server on another machine cannot attach; one in another IPC
+    // namespace may not find the segment, or find another one by its id.
+    if (!Shared->Attach() || !Shared->ServerReadsOurMemory(Form)) {
+        return nullptr;
+    }
+    // Qt picks the visual of the widget's own window.
+    std::uint8_t OwnDepth = 0;
+    const auto Target = static_cast<xcb_window_t>(Window.Create());
+    if (!TakesRgb32(Connection, Target, OwnDepth) || OwnDepth != Depth) {
+        return nullptr;
+    }
+    Shared->CheckedWindow = Target;
+    return Shared;
 }
 
-// A drawing context serves every window of its depth, so it outlives the
-// window it was made for.
+// A drawing context serves every window of its depth and screen, so it
+// outlives the window it was made for.
 TSharedPicture::TSharedPicture(xcb_connection_t* Connection, const TTargetWindow& Window,
-                               std::uint8_t Depth, QSize Size)
-    : Connection(Connection), Window(Window), Depth(Depth), Context(xcb_generate_id(Connection)),
-      Size(Size) {
-    xcb_create_gc(Connection, Context, static_cast<xcb_window_t>(Window.Current()), 0, nullptr);
+                               std::uint8_t Depth, std::uint8_t ShmOpcode, QSize Size,
+                               std::uint32_t Drawable)
+    : Connection(Connection), Window(Window), Depth(Depth), ShmOpcode(ShmOpcode),
+      Context(xcb_generate_id(Connection)), Size(Size) {
+    xcb_create_gc(Connection, Context, Drawable, 0, nullptr);
+    AllPictures().push_back(this);
+    // Errors on the connection reach Qt's native event filters; a refused
+    // put is noticed there, without a round trip on any put.
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 TSharedPicture::~TSharedPicture() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    std::erase(AllPictures(), this);
     if (Memory) {
         // The server has read what it was asked to put before it detaches.
-        xcb_shm_detach(Connection, Segment);
+        // It may have let go of the memory already; that error is dropped.
+        xcb_discard_reply(Connection, xcb_shm_detach_checked(Connection, Segment).sequence);
         shmdt(Memory);
     }
     xcb_free_gc(Connection, Context);
@@ -137,6 +177,33 @@ bool TSharedPicture::Attach() {
     return true;
 }
 
+// The server attached a segment by its id, but in another IPC namespace
+// that id may name someone else's memory: two pixels only this memory
+// holds are put on a pixmap and read back through the connection.
+bool TSharedPicture::ServerReadsOurMemory(std::uint32_t Drawable) {
+    const std::uint32_t Probe[] = {0xA5C35A, 0x3C5AA5};
+    std::memcpy(Memory, Probe, sizeof Probe);
+    const xcb_pixmap_t Pixmap = xcb_generate_id(Connection);
+    xcb_create_pixmap(Connection, Depth, Pixmap, Drawable, 2, 1);
+    const xcb_void_cookie_t Put =
+        xcb_shm_put_image_checked(Connection, Pixmap, Context, Size.width(), Size.height(), 0, 0, 2,
+                                  1, 0, 0, Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, Segment, 0);
+    const auto Read = Owned(xcb_get_image_reply(
+        Connection, xcb_get_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Pixmap, 0, 0, 2, 1, ~0u),
+        nullptr));
+    // Answered already: the reply above came after it.
+    const bool PutRefused = Owned(xcb_request_check(Connection, Put)) != nullptr;
+    xcb_free_pixmap(Connection, Pixmap);
+    std::memset(Memory, 0, sizeof Probe);
+    if (PutRefused || !Read || xcb_get_image_data_length(Read.get()) < int(sizeof Probe)) {
+        return false;
+    }
+    std::uint32_t Seen[2];
+    std::memcpy(Seen, xcb_get_image_data(Read.get()), sizeof Seen);
+    const std::uint32_t Colour = RedMask | GreenMask | BlueMask;
+    return (Seen[0] & Colour) == Probe[0] && (Seen[1] & Colour) == Probe[1];
+}
+
 QImage TSharedPicture::Image() {
     return QImage(Memory, Size.width(), Size.height(), Size.width() * BytesPerPixel,
                   QImage::Format_RGB32);
@@ -144,18 +211,84 @@ QImage TSharedPicture::Image() {
 
 void TSharedPicture::Put(const std::vector<QRect>& Rects) {
     const auto Target = static_cast<xcb_window_t>(Window.Current());
-    const QRect Whole(QPoint(0, 0), Size);
-    if (!Target) {
+    if (IsRefused || !Target) {
         return;
     }
+    // Qt made the control's window again: it is looked at once more, as
+    // its visual is Qt's choice each time.
+    if (Target != CheckedWindow) {
+        std::uint8_t NewDepth = 0;
+        if (!TakesRgb32(Connection, Target, NewDepth) || NewDepth != Depth) {
+            Refuse();
+            return;
+        }
+        CheckedWindow = Target;
+    }
+    const QRect Whole(QPoint(0, 0), Size);
+    bool Any = false;
+    std::uint32_t First = 0, Last = 0;
     for (const QRect& Rect : Rects) {
         const QRect Inside = Rect.intersected(Whole);
         if (Inside.isEmpty()) {
             continue;
         }
-        xcb_shm_put_image(Connection, Target, Context, Size.width(), Size.height(), Inside.x(),
-                          Inside.y(), Inside.width(), Inside.height(), Inside.x(), Inside.y(),
-                          Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, Segment, 0);
+        Last =
+            xcb_shm_put_image(Connection, Target, Context, Size.width(), Size.height(), Inside.x(),
+                              Inside.y(), Inside.width(), Inside.height(), Inside.x(), Inside.y(),
+                              Depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, Segment, 0)
+                .sequence;
+        First = Any ? First : Last;
+        Any = true;
+    }
+    if (Any) {
+        if (Unanswered.size() == MostUnanswered) {
+            Unanswered.pop_front();
+        }
+        Unanswered.emplace_back(First, Last);
     }
     xcb_flush(Connection);
+}
+
+void TSharedPicture::Refuse() {
+    IsRefused = true;
+    Unanswered.clear();
+    if (Window.Refused) {
+        Window.Refused();
+    }
+}
+
+// Events and errors come in the order the server sent them: an event with
+// a later sequence number means every put up to it went through.
+bool TSharedPicture::nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) {
+    if (Unanswered.empty() || Type != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    if (Event->response_type != 0) {
+        while (!Unanswered.empty() && NotAfter(Unanswered.front().second, Event->full_sequence)) {
+            Unanswered.pop_front();
+        }
+        return false;
+    }
+    const auto* Error = static_cast<const xcb_generic_error_t*>(Message);
+    if (Error->major_code != ShmOpcode || Error->minor_code != XCB_SHM_PUT_IMAGE) {
+        return false;
+    }
+    const std::uint32_t Sequence = Error->full_sequence;
+    const bool Ours = std::any_of(Unanswered.begin(), Unanswered.end(), [&](const auto& Put) {
+        return NotAfter(Put.first, Sequence) && NotAfter(Sequence, Put.second);
+    });
+    if (!Ours) {
+        return false;
+    }
+    // Handled here: Qt need not report it.
+    Refuse();
+    return true;
+}
+
+void TSharedPicture::DetachAllOnServer() {
+    for (TSharedPicture* Picture : AllPictures()) {
+        xcb_shm_detach(Picture->Connection, Picture->Segment);
+        xcb_flush(Picture->Connection);
+    }
 }

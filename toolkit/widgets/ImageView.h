@@ -11,7 +11,8 @@ class TShownPicture;
 // Shows an image control's picture; it never draws anything of its own,
 // and after the picture changes it shows only the pixels that differ from
 // what it showed last. On a local X server it puts them on its own window
-// from memory the server shares; elsewhere Qt repaints them.
+// from memory the server shares; elsewhere, or once the server refuses
+// that, Qt repaints them.
 class TImageView : public QWidget {
 public:
     TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas);
@@ -30,9 +31,13 @@ protected:
 private:
     const QImage& Picture;
     TCanvas& Canvas;
-    const std::unique_ptr<TSharedPicture> Shared;
-    const std::unique_ptr<TShownPicture> Shown;
+    std::unique_ptr<TSharedPicture> Shared;
+    std::unique_ptr<TShownPicture> Shown;
+    // Whether the shared picture is put on the window, rather than Qt
+    // painting it.
+    bool Sharing = false;
     bool Pending = false;
 
     void ShowChanges();
+    void LeaveToQt();
 };
