@@ -12,7 +12,7 @@ one saved game mixed in. Meanwhile it watches for
   before or a whole valid saved game,
 - memory that keeps growing.
 
-Usage: monkey.py [--seed N] [--seconds S] [--keep] PROGRAM [DATA_FOLDER]
+Usage: monkey.py [--seed N] [--seconds S] [--keep] [--memory-log CSV] PROGRAM [DATA_FOLDER]
 
 PROGRAM is the built krelvina; DATA_FOLDER holds draha.bmp, semafor.bmp and
 pravidla.txt (by default the data folder of this source tree). The program
@@ -176,9 +176,13 @@ class SaveWatcher(threading.Thread):
             self.previous = None
 
     def run(self):
-        while not self.stopping.is_set():
-            self.look()
-            time.sleep(0.004)
+        try:
+            while not self.stopping.is_set():
+                self.look()
+                time.sleep(0.004)
+        except Exception as error:  # a watcher that died would find nothing
+            self.findings.add(f"the monkey's saved-game watcher failed: {error!r}")
+            raise
 
     def look(self):
         try:
@@ -378,12 +382,13 @@ class Monkey:
 
     # The windows.
 
-    def visible(self):
+    def visible(self, program=None):
         """The program's visible windows as {id: title}."""
+        pid = (program or self.program).pid
         found = {}
         # Top-level windows only: the controls have X windows of their own.
         listed = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--maxdepth", "1",
-                                 "--pid", str(self.program.pid), "--name", ""],
+                                 "--pid", str(pid), "--name", ""],
                                 env=self.x.env, capture_output=True, text=True, timeout=10)
         for window in map(int, listed.stdout.split()):
             if window not in self.titles:
@@ -424,11 +429,11 @@ class Monkey:
                 self.geometries.pop(window, None)
                 self.count("windows moved off the traffic light")
 
-    def watched(self):
+    def watched(self, program):
         """Screen rectangles that must keep changing: the traffic light,
         and the road while a game is shown. None while another window stands
         in front of the light, until the monkey has moved it away."""
-        windows = self.visible()
+        windows = self.visible(program)
         self.shown = sorted(windows.values())
         places = {w: self.geometry(w, t) for w, t in windows.items()}
         rectangles = []
@@ -448,6 +453,13 @@ class Monkey:
 
     def watch(self):
         """Liveness and memory, every PROBE_PERIOD seconds."""
+        try:
+            self.watch_program()
+        except Exception as error:  # a watcher that died would find nothing
+            self.findings.add(f"the monkey's watcher failed: {error!r}")
+            raise
+
+    def watch_program(self):
         last = {}
         previous_look = time.monotonic()
         rectangles, rectangles_at = [], 0.0
@@ -468,9 +480,9 @@ class Monkey:
                 above = self.look_at_memory(program, above)
             try:
                 if now - rectangles_at > 0.5:
-                    rectangles, rectangles_at = self.watched(), now
+                    rectangles, rectangles_at = self.watched(program), now
                 changed = False
-                for rectangle in rectangles:
+                for rectangle in rectangles or []:
                     digest = self.probe.digest(*rectangle)
                     if digest is not None and last.get(rectangle) != digest:
                         # A rectangle seen for the first time is a window just shown.
@@ -785,12 +797,18 @@ def main():
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    parser.add_argument("--memory-log", help="write the resident size samples to this CSV file")
     options = parser.parse_args()
     print(f"monkey seed {options.seed}, {options.seconds:.0f} s, program {options.program}",
           flush=True)
     monkey = Monkey(os.path.abspath(options.program), os.path.abspath(options.data),
                     options.seed, options.seconds, options.keep)
     status = monkey.run()
+    if options.memory_log:
+        with open(options.memory_log, "w") as log:
+            log.write("seconds,run,rss_kb\n")
+            for seconds, run, kb in monkey.memory_log:
+                log.write(f"{seconds:.1f},{run},{kb}\n")
     if status:
         print(f"FAILED: {len(monkey.findings.items)} finding(s); repeat with "
               f"--seed {options.seed}")
