@@ -31,6 +31,7 @@ LeakSanitizer look at it); it is then started again too.
 Exit status 0 when nothing was found, 1 with a description of each finding."""
 
 import argparse
+import collections
 import hashlib
 import os
 import random
@@ -325,6 +326,8 @@ class Monkey:
         self.stopping = threading.Event()
         self.longest_quiet = 0.0
         self.shown = []
+        # The last actions, to tell how an ending came about.
+        self.history = collections.deque(maxlen=25)
         self.memory_peak = 0
         self.memory_log = []  # (monkey seconds, run, kB)
         self.began = time.monotonic()
@@ -333,6 +336,14 @@ class Monkey:
 
     def count(self, what, n=1):
         self.counts[what] = self.counts.get(what, 0) + n
+
+    def did(self, what, window=None):
+        title = self.titles.get(window, window)
+        self.history.append(f"{time.monotonic() - self.began:8.2f} s  {what}"
+                            + (f" to {title!r}" if title else ""))
+
+    def recent(self):
+        return "\n".join(["the monkey's last actions:", *self.history])
 
     # The program.
 
@@ -376,9 +387,11 @@ class Monkey:
             self.count("program ended by closing the menu")
         elif status == 1 and now - self.report_seen < 5:
             self.count("program ended by the error report")
+            print(f"run {self.runs} ended by the error report's other button; "
+                  f"{self.recent()}", flush=True)
         else:
             self.findings.add(f"run {self.runs}: the program ended by itself with exit status "
-                              f"{status} (output in {program.log_path})")
+                              f"{status} (output in {program.log_path}); {self.recent()}")
 
     # The windows.
 
@@ -400,9 +413,10 @@ class Monkey:
         return found
 
     def geometry(self, window, title):
-        # Without a window manager a window stays where it was put; the
-        # monkey forgets the place of a window it moves.
-        if window in self.geometries:
+        # Without a window manager the three windows stay where they were
+        # put (the monkey forgets the place of one it moves); message boxes
+        # are looked up each time.
+        if window in self.geometries and title in (MENU, GAME, RULES):
             return self.geometries[window]
         try:
             place = self.x.geometry(window)
@@ -535,15 +549,18 @@ class Monkey:
             self.findings.add(f"xdotool {' '.join(map(str, arguments))} took over 10 s")
 
     def keys(self, window, names):
+        self.did(f"keys {' '.join(names)}", window)
         self.xdotool("windowfocus", window, "key", "--delay", self.random.choice([5, 20, 60]),
                      *names)
         self.count("key presses", len(names))
 
     def click(self, window, x, y, button=1):
+        self.did(f"click {button} at ({x}, {y})", window)
         self.xdotool("mousemove", "--window", window, x, y, "click", button)
         self.count("clicks")
 
     def close(self, window, title):
+        self.did("close", window)
         try:
             self.x.close_window(window)
         except (RuntimeError, OSError):
@@ -552,20 +569,28 @@ class Monkey:
             self.menu_closed = time.monotonic()
         self.count(f"closes of {title}")
 
-    def random_point(self, place, boxes):
-        """A point of the window's client area outside every message box."""
+    def random_click(self, window, title, buttons=(1,)):
+        """A click at a random point of the window, outside every message
+        box: the boxes are looked up afresh just before, since one may have
+        come since the last look."""
+        place = self.geometry(window, title)
+        if not place:
+            return
+        boxes = [self.x.geometry(w) for w, t in self.visible().items()
+                 if t not in (MENU, GAME, RULES)]
         for _ in range(20):
             x = self.random.randrange(place[2])
             y = self.random.randrange(place[3])
             inside = any(box[0] - 4 <= place[0] + x < box[0] + box[2] + 4 and
                          box[1] - 4 <= place[1] + y < box[1] + box[3] + 4 for box in boxes)
             if not inside:
-                return x, y
-        return None
+                self.click(window, x, y, self.random.choice(buttons))
+                return
 
     # The saved game from outside.
 
     def write_saved_game(self, data):
+        self.did(f"saved game of {len(data)} bytes written")
         self.watcher.announce(data)
         temporary = os.path.join(self.root, "monkey.dat")
         with open(temporary, "wb") as out:
@@ -577,6 +602,7 @@ class Monkey:
         if choice < 0.3:
             try:
                 os.remove(self.save_path)
+                self.did("saved game removed")
                 self.count("saved game removed")
             except FileNotFoundError:
                 pass
@@ -609,7 +635,6 @@ class Monkey:
         windows = self.visible()
         self.clear_light(windows)
         boxes = {w: t for w, t in windows.items() if t not in (MENU, GAME, RULES)}
-        box_places = [p for p in (self.geometry(w, t) for w, t in boxes.items()) if p]
         if any(t == ERROR_REPORT for t in boxes.values()):
             self.report_seen = time.monotonic()
         by_title = {t: w for w, t in windows.items()}
@@ -617,11 +642,11 @@ class Monkey:
         if boxes and r < 0.85:
             self.answer_box(*self.random.choice(sorted(boxes.items())))
         elif RULES in by_title and r < 0.9:
-            self.rules_step(by_title[RULES], box_places)
+            self.rules_step(by_title[RULES])
         elif GAME in by_title and r < 0.95:
-            self.game_step(by_title[GAME], box_places)
+            self.game_step(by_title[GAME])
         elif MENU in by_title:
-            self.menu_step(by_title[MENU], box_places, blocked=len(windows) > 1)
+            self.menu_step(by_title[MENU])
         else:
             time.sleep(0.05)
 
@@ -635,7 +660,7 @@ class Monkey:
             self.close(window, title)
         self.count(f"{title} answered")
 
-    def rules_step(self, window, boxes):
+    def rules_step(self, window):
         r = self.random.random()
         if r < 0.35:
             self.close(window, RULES)
@@ -643,37 +668,67 @@ class Monkey:
             keys = ["Down", "Up", "Page_Down", "Page_Up", "End", "Home", "a", "Return"]
             self.keys(window, [self.random.choice(keys) for _ in range(self.random.randrange(1, 6))])
         else:
-            place = self.geometry(window, RULES)
-            point = place and self.random_point(place, boxes)
-            if point:
-                self.click(window, *point)
+            self.random_click(window, RULES)
 
-    def game_step(self, window, boxes):
-        r = self.random.random()
-        if r < 0.45:
-            self.keys(window, [self.random.choice(ARROWS) for _ in range(self.random.randrange(1, 12))])
-        elif r < 0.55:
+    def game_step(self, window):
+        def arrows():
+            self.keys(window, [self.random.choice(ARROWS)
+                               for _ in range(self.random.randrange(1, 12))])
+
+        def dash():
+            # Straight up, through the lanes: a win or, more often, a loss.
+            self.keys(window, ["Up"] * self.random.randrange(30, 125))
+
+        def save():
             self.keys(window, ["s"])
             self.count("S")
-        elif r < 0.63:
+
+        def load():
             self.keys(window, ["n"])
             self.count("N")
             time.sleep(0.2)  # an error report may come
-        elif r < 0.70:
-            self.keys(window, [self.random.choice(OTHER_KEYS) for _ in range(self.random.randrange(1, 4))])
-        elif r < 0.75:
-            place = self.geometry(window, GAME)
-            point = place and self.random_point(place, boxes)
-            if point:
-                self.click(window, *point, button=self.random.choice([1, 1, 1, 3]))
-        elif r < 0.78:
+
+        def saves_and_loads():
+            # Saving and loading in quick turns, with moves between.
+            keys = [self.random.choice(["s", "n", "Left", "Up"]) for _ in range(self.random.randrange(2, 10))]
+            self.keys(window, keys)
+            self.count("S", keys.count("s"))
+            self.count("N", keys.count("n"))
+            time.sleep(0.2)
+
+        def other_keys():
+            self.keys(window, [self.random.choice(OTHER_KEYS)
+                               for _ in range(self.random.randrange(1, 4))])
+
+        def click():
+            self.random_click(window, GAME, (1, 1, 1, 3))
+
+        def close_with_keys():
+            # Keys that may arrive after the window has gone.
             self.close(window, GAME)
-        elif r < 0.81:
+            self.keys(window, [self.random.choice(ARROWS + ["s", "n"]) for _ in range(3)])
+
+        def tamper():
             self.tamper()
-        else:
+            if self.random.random() < 0.5:
+                load()
+
+        def wait():
             time.sleep(self.random.uniform(0.05, 0.8))
 
-    def menu_step(self, window, boxes, blocked):
+        self.choose([(40, arrows), (3, dash), (9, save), (7, load), (4, saves_and_loads),
+                     (6, other_keys), (5, click), (2, lambda: self.close(window, GAME)),
+                     (1, close_with_keys), (4, tamper), (19, wait)])
+
+    def choose(self, actions):
+        pick = self.random.uniform(0, sum(weight for weight, _ in actions))
+        for weight, action in actions:
+            pick -= weight
+            if pick <= 0:
+                return action()
+        return actions[-1][1]()
+
+    def menu_step(self, window):
         r = self.random.random()
         if r < 0.17:
             # The difficulty list: open it, move, and take a choice or not.
@@ -691,17 +746,15 @@ class Monkey:
             self.click(window, *RULES_BUTTON)
             time.sleep(0.2)
         elif r < 0.72:
-            place = self.geometry(window, MENU)
-            point = place and self.random_point(place, boxes)
-            if point:
-                self.click(window, *point)
+            self.random_click(window, MENU)
         elif r < 0.78:
             self.keys(window, [self.random.choice(OTHER_KEYS + ARROWS)
                                for _ in range(self.random.randrange(1, 4))])
         elif r < 0.82:
             self.tamper()
-        elif r < 0.84 and not blocked:
-            # Ends the program; it is started again.
+        elif r < 0.84:
+            # Ends the program, which is started again; while the game or the
+            # rules are open the menu is blocked and the close does nothing.
             self.close(window, MENU)
             time.sleep(0.5)
         else:
