@@ -92,16 +92,29 @@ ARROWS = ["Up"] * 4 + ["Down"] * 2 + ["Left"] * 2 + ["Right"] * 2
 
 
 def check_saved_game(data):
-    """Why the bytes are not a whole saved game the program writes, or None."""
+    """Why the bytes are not a whole saved game the program writes, or None.
+    A difficulty of -1 (ŠTART with text typed over the difficulty box) keeps
+    the lane count in force, so any of the three lane counts may follow it."""
     if len(data) < 20:
         return f"{len(data)} bytes, shorter than the difficulty and the square"
     difficulty, x, y = struct.unpack_from("<idd", data, 0)
-    if difficulty not in LANES_BY_DIFFICULTY:
+    if difficulty == -1:
+        reasons = [check_lanes(data, lanes) for lanes in sorted(LANES_BY_DIFFICULTY.values())]
+        if all(reasons):
+            return "difficulty -1, and " + "; ".join(
+                f"as {lanes} lanes: {why}"
+                for lanes, why in zip(sorted(LANES_BY_DIFFICULTY.values()), reasons))
+    elif difficulty not in LANES_BY_DIFFICULTY:
         return f"difficulty {difficulty}"
     if not (0 <= x <= IMAGE_WIDTH and 0 <= y <= IMAGE_HEIGHT):
         return f"the square at ({x}, {y}) is outside the road"
+    return None if difficulty == -1 else check_lanes(data, LANES_BY_DIFFICULTY[difficulty])
+
+
+def check_lanes(data, lanes):
+    """Why the lane blocks after the square are not those lanes' cars, or None."""
     offset = 20
-    for lane in range(LANES_BY_DIFFICULTY[difficulty]):
+    for lane in range(lanes):
         if offset + 4 > len(data):
             return f"ends before the car count of lane {lane}"
         count, = struct.unpack_from("<i", data, offset)
@@ -735,6 +748,9 @@ class Monkey:
             self.click(window, *DIFFICULTY_BOX)
             keys = [self.random.choice(["Up", "Down"]) for _ in range(self.random.randrange(0, 4))]
             self.keys(window, keys + [self.random.choice(["Return", "Return", "Escape"])])
+            if self.random.random() < 0.2:
+                # Text typed over the box leaves no item selected.
+                self.keys(window, ["End", "BackSpace", self.random.choice(["x", "a", "space"])])
         elif r < 0.37:
             self.click(window, *START_BUTTON)
             time.sleep(0.2)
