@@ -71,9 +71,11 @@ PROBE_PERIOD = 0.1
 # Memory: the sanitizer build keeps up to 256 MB of freed memory in its
 # quarantine before reusing it, so its resident size grows for a while by
 # design. The bound is what the program held 15 s after it started, plus that
-# quarantine, plus 128 MB for Qt's caches of fonts and pictures; a leak of a
-# few hundred bytes a tick (over 10 MB a minute) passes it within half an
-# hour, and LeakSanitizer catches smaller ones whenever the program ends.
+# quarantine, plus 128 MB for Qt's caches of fonts and pictures. That catches
+# a runaway: a leaked frame (1.2 MB) a tick passes it within 10 s, 4 KB a tick
+# (12 MB a minute) within half an hour. Smaller leaks are LeakSanitizer's:
+# the monkey ends the program by closing the menu now and then, and at the
+# end of the run, and every such end is checked.
 MEMORY_SETTLE_SECONDS = 15
 MEMORY_ALLOWANCE_KB = (256 + 128) * 1024
 # Growth must last: this many samples in a row above the bound, one a second.
@@ -179,15 +181,10 @@ class SaveWatcher(threading.Thread):
         self.stopping = threading.Event()
         self.reads = 0
         self.saves = 0
-        self.looks_missed = 0
 
     def announce(self, data):
         with self.lock:
             self.announced.add(data)
-
-    def forget_previous(self):
-        with self.lock:
-            self.previous = None
 
     def run(self):
         try:
@@ -209,8 +206,8 @@ class SaveWatcher(threading.Thread):
             return
         self.reads += 1
         with self.lock:
+            # Absent, or what it held before (absent or not).
             if data is None or data == self.previous:
-                self.previous = data if data is not None else self.previous
                 return
             if data in self.announced:
                 self.previous = data
@@ -679,7 +676,8 @@ class Monkey:
             self.close(window, RULES)
         elif r < 0.7:
             keys = ["Down", "Up", "Page_Down", "Page_Up", "End", "Home", "a", "Return"]
-            self.keys(window, [self.random.choice(keys) for _ in range(self.random.randrange(1, 6))])
+            self.keys(window, [self.random.choice(keys)
+                               for _ in range(self.random.randrange(1, 6))])
         else:
             self.random_click(window, RULES)
 
@@ -703,7 +701,8 @@ class Monkey:
 
         def saves_and_loads():
             # Saving and loading in quick turns, with moves between.
-            keys = [self.random.choice(["s", "n", "Left", "Up"]) for _ in range(self.random.randrange(2, 10))]
+            keys = [self.random.choice(["s", "n", "Left", "Up"])
+                    for _ in range(self.random.randrange(2, 10))]
             self.keys(window, keys)
             self.count("S", keys.count("s"))
             self.count("N", keys.count("n"))
