@@ -20,11 +20,12 @@ runs in a temporary game folder holding copies of those files, with
 XDG_DATA_HOME in a temporary folder too.
 
 The monkey never clicks the error report's "Ukončiť program": it answers the
-report with Enter, Esc or the close box, which all go on. Its random clicks
-stay out of every message box. Should a click still land on that button (a
-report that appeared between looking and clicking), the program ends with
-status 1 while a report is on the screen; that is counted as an ending the
-monkey caused and the program is started again. The monkey also closes the
+report with Enter, Esc or the close box, which all go on whatever keys came
+before. Its random clicks stay out of every message box. Should a click still
+land on that button (a report that appeared between looking and clicking),
+the program ends with status 1 right after a click while a report is on the
+screen; that is counted as an ending the monkey caused and the program is
+started again. Status 1 after keys or a close is a finding. The monkey also closes the
 menu now and then, which ends the program with status 0 (and lets
 LeakSanitizer look at it); it is then started again too.
 
@@ -352,6 +353,10 @@ class Monkey:
         self.history.append(f"{time.monotonic() - self.began:8.2f} s  {what}"
                             + (f" to {title!r}" if title else ""))
 
+    def clicked_last(self):
+        """Whether one of the last two actions was a click."""
+        return any(" click " in what for what in list(self.history)[-2:])
+
     def recent(self):
         return "\n".join(["the monkey's last actions:", *self.history])
 
@@ -395,10 +400,12 @@ class Monkey:
         now = time.monotonic()
         if status == 0 and now - self.menu_closed < 15:
             self.count("program ended by closing the menu")
+        elif status == 1 and now - self.report_seen < 5 and self.clicked_last():
+            self.count("program ended by a click on the error report's other button")
         elif status == 1 and now - self.report_seen < 5:
-            self.count("program ended by the error report")
-            print(f"run {self.runs} ended by the error report's other button; "
-                  f"{self.recent()}", flush=True)
+            self.findings.add(f"run {self.runs}: the program ended with exit status 1 while the "
+                              f"error report was up, and no click of the monkey's could have "
+                              f"chosen Ukončiť program; {self.recent()}")
         else:
             self.findings.add(f"run {self.runs}: the program ended by itself with exit status "
                               f"{status} (output in {program.log_path}); {self.recent()}")
@@ -662,7 +669,11 @@ class Monkey:
 
     def answer_box(self, window, title):
         how = self.random.random()
-        if how < 0.6:
+        if how < 0.3:
+            # Steering on for a moment after the box came up, then Enter.
+            self.keys(window, [self.random.choice(ARROWS + ["Tab"])
+                               for _ in range(self.random.randrange(1, 4))] + ["Return"])
+        elif how < 0.6:
             self.keys(window, ["Return"])
         elif how < 0.8:
             self.keys(window, ["Escape"] if title == ERROR_REPORT else ["space"])
