@@ -337,6 +337,7 @@ class Monkey:
         self.stopping = threading.Event()
         self.longest_quiet = 0.0
         self.shown = []
+        self.windowless_since = None
         # The last actions, to tell how an ending came about.
         self.history = collections.deque(maxlen=25)
         self.memory_peak = 0
@@ -385,6 +386,7 @@ class Monkey:
             self.findings.add(f"run {self.runs}: the menu did not appear within 60 s "
                               f"(exit status {program.process.returncode})")
             return False
+        self.windowless_since = None
         with self.lock:
             self.program = program
             self.quiet_since = time.monotonic()
@@ -417,9 +419,12 @@ class Monkey:
         pid = (program or self.program).pid
         found = {}
         # Top-level windows only: the controls have X windows of their own.
-        listed = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--maxdepth", "1",
-                                 "--pid", str(pid), "--name", ""],
-                                env=self.x.env, capture_output=True, text=True, timeout=10)
+        try:
+            listed = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--maxdepth",
+                                     "1", "--pid", str(pid), "--name", ""],
+                                    env=self.x.env, capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            return found
         for window in map(int, listed.stdout.split()):
             if window not in self.titles:
                 try:
@@ -665,7 +670,16 @@ class Monkey:
         elif MENU in by_title:
             self.menu_step(by_title[MENU])
         else:
+            # The program ends once its menu is closed; it must not linger.
+            if self.windowless_since is None:
+                self.windowless_since = time.monotonic()
+            elif time.monotonic() - self.windowless_since > 15:
+                self.findings.add(f"run {self.runs}: the program ran on with no window for "
+                                  f"15 s; {self.recent()}")
+                self.program.process.kill()
             time.sleep(0.05)
+            return
+        self.windowless_since = None
 
     def answer_box(self, window, title):
         how = self.random.random()
