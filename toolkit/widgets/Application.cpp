@@ -89,7 +89,10 @@ void TApplication::ShowException(const std::exception& Error) {
     QPushButton* Quit =
         Box.addButton(QStringLiteral("Ukončiť program"), QMessageBox::DestructiveRole);
     // Enter, Esc and the window's close button all continue: only a deliberate
-    // choice of the other button ends the program.
+    // choice of the other button ends the program. The arrows a player steers
+    // with can move the focus onto it; it must not then become the button
+    // Enter presses.
+    Quit->setAutoDefault(false);
     Box.setDefaultButton(Continue);
     Box.setEscapeButton(Continue);
     Box.exec();

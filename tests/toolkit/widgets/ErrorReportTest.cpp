@@ -4,6 +4,7 @@
 #include "NamedCases.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,13 +17,18 @@
 namespace {
 
 // Runs Answer on the first box that comes up modally, as a person would
-// answer it once they see it.
+// answer it once they see it: when it has the keyboard's focus, or after a
+// while without it.
 void AnswerBoxWith(std::function<void(QMessageBox&)> Answer) {
     auto* Poll = new QTimer;
     Poll->setInterval(5);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Answer] {
+    QElapsedTimer Waited;
+    Waited.start();
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Answer, Waited] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (Box && Box->isVisible()) {
+        const QWidget* Focus = QApplication::focusWidget();
+        const bool Focused = Box && Focus && Box->isAncestorOf(Focus);
+        if (Box && Box->isVisible() && (Focused || Waited.hasExpired(2000))) {
             Poll->stop();
             Poll->deleteLater();
             Answer(*Box);
@@ -39,6 +45,29 @@ QPushButton* ButtonCalled(QMessageBox& Box, const char* Caption) {
     }
     ADD_FAILURE() << "no button " << Caption;
     return nullptr;
+}
+
+// A key as the keyboard gives it: to the widget that has the focus. A box
+// left open would keep the test waiting, so one without the focus is closed.
+bool Press(QMessageBox& Box, Qt::Key Key) {
+    QWidget* Focus = QApplication::focusWidget();
+    if (!Focus || !Box.isAncestorOf(Focus)) {
+        ADD_FAILURE() << "the report does not have the focus";
+        Box.close();
+        return false;
+    }
+    QTest::keyClick(Focus, Key);
+    return true;
+}
+
+// A player steering with the arrows when a load fails keeps pressing them
+// for a moment, then dismisses the report with Enter.
+std::function<void(QMessageBox&)> KeyThenEnter(Qt::Key Key) {
+    return [Key](QMessageBox& Box) {
+        if (Press(Box, Key)) {
+            Press(Box, Qt::Key_Return);
+        }
+    };
 }
 
 struct TErrorReportTest : testing::Test {
@@ -63,6 +92,10 @@ const TAnswer Answers[] = {
     {"Esc continues", [](QMessageBox& Box) { QTest::keyClick(&Box, Qt::Key_Escape); }, {}},
     {"closing the box continues", [](QMessageBox& Box) { Box.close(); }, {}},
     {"Enter continues", [](QMessageBox& Box) { QTest::keyClick(&Box, Qt::Key_Return); }, {}},
+    {"Right, then Enter continues", KeyThenEnter(Qt::Key_Right), {}},
+    {"Left, then Enter continues", KeyThenEnter(Qt::Key_Left), {}},
+    {"Down, then Enter continues", KeyThenEnter(Qt::Key_Down), {}},
+    {"Tab, then Enter continues", KeyThenEnter(Qt::Key_Tab), {}},
     {"clicking Pokračovať continues",
      [](QMessageBox& Box) { QTest::mouseClick(ButtonCalled(Box, "Pokračovať"), Qt::LeftButton); },
      {}},
