@@ -2,7 +2,8 @@
 # Debian 12 when it is missing. Sourced, not run.
 #
 # KRELVINA_SKIP_PACKAGES=1 skips the package step, for a machine that has the
-# tools and libraries installed some other way than by dpkg.
+# tools and libraries installed some other way than by dpkg. Where there is no
+# dpkg at all, the step names what is needed and goes on.
 
 # What building and running the game needs (the windows are laid out for
 # Liberation Sans; the title is drawn in DejaVu Serif); the tests name what
@@ -21,6 +22,14 @@ krelvina_missing_packages() {
 
 krelvina_install_packages() {
     if [ "${KRELVINA_SKIP_PACKAGES:-0}" = 1 ]; then
+        return 0
+    fi
+    # Without dpkg nothing can be checked or installed here: say what is
+    # needed and go on, for the build to tell what it still misses.
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "No dpkg here, so no package is checked or installed. What is needed, as" \
+             "Debian 12 packages (install what gives the same on this system):" >&2
+        echo "  ${KRELVINA_PACKAGES[*]} $*" >&2
         return 0
     fi
     local Missing

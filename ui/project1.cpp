@@ -1,6 +1,7 @@
-// Start-up: the game folder, the menu, then the game window and the rules
+// Start-up: the command line, the game folder, the menu, then the game window and the rules
 // window, hidden; the program ends when the menu is closed.
 #include "Application.h"
+#include "CommandLine.h"
 #include "GameFolder.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace {
 
@@ -29,6 +31,13 @@ std::string OwnDataFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt starts, which would need a display.
+    const TCommandLineAnswer Answer = ReadCommandLine({argv + 1, argv + argc});
+    if (Answer.Action != TCommandLineAction::Play) {
+        std::fputs(Answer.Out.c_str(), stdout);
+        std::fputs(Answer.Error.c_str(), stderr);
+        return Answer.ExitCode;
+    }
     QApplication App(argc, argv);
     // Names the player's own data folder, whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("krelvina"));
