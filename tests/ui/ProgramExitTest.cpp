@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +78,16 @@ void When(std::function<bool()> Ready, std::function<void()> Step) {
         }
     });
     Poll->start();
+}
+
+// The parent waits for its child without a limit: a child that hangs (a
+// report nobody answers, a loop that never ends) is ended by the kernel at a
+// deadline instead, which fails the test as killed by SIGALRM, and with its
+// parent if that is killed first.
+void EndTheChildAtADeadline() {
+    constexpr unsigned DeadlineSeconds = 30;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    alarm(DeadlineSeconds);
 }
 
 // The program as it starts: the three windows, then the message loop.
@@ -162,6 +174,7 @@ TEST_P(TProgramExitTest, QuittingFromTheReportEndsWithStatusOneAndWritesNothing)
     const TFolderContent Before = ContentOf(Folder);
     EXPECT_EXIT(
         {
+            EndTheChildAtADeadline();
             GetParam().Play();
             RunTheProgram();
         },
@@ -188,7 +201,12 @@ int QuitFromATick() {
 
 TEST(TProgramExitFromATickTest, EndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(QuitFromATick()), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            EndTheChildAtADeadline();
+            std::exit(QuitFromATick());
+        },
+        testing::ExitedWithCode(1), "");
 }
 
 } // namespace
