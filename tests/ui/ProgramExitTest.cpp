@@ -52,9 +52,12 @@ QPushButton* Find(QWidget* Window, const char* Caption) {
     return nullptr;
 }
 
+// The polling timers belong to the application: the child ends by exit()
+// from inside the message loop, and a timer nothing owns would be a leak.
+
 // Clicks "Ukončiť program" on the error report as soon as one comes up.
 void QuitOnTheFirstReport() {
-    auto* Poll = new QTimer;
+    auto* Poll = new QTimer(QCoreApplication::instance());
     Poll->setInterval(5);
     QObject::connect(Poll, &QTimer::timeout, [Poll] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -69,7 +72,7 @@ void QuitOnTheFirstReport() {
 
 // Does Step once the condition holds, checking every few milliseconds.
 void When(std::function<bool()> Ready, std::function<void()> Step) {
-    auto* Poll = new QTimer;
+    auto* Poll = new QTimer(QCoreApplication::instance());
     Poll->setInterval(5);
     QObject::connect(Poll, &QTimer::timeout, [Poll, Ready, Step] {
         if (Ready()) {
