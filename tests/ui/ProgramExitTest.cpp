@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -51,9 +53,12 @@ QPushButton* Find(QWidget* Window, const char* Caption) {
     return nullptr;
 }
 
+// The polling timers belong to the application: the child ends by exit()
+// from inside the message loop, and a timer nothing owns would be a leak.
+
 // Clicks "Ukončiť program" on the error report as soon as one comes up.
 void QuitOnTheFirstReport() {
-    auto* Poll = new QTimer;
+    auto* Poll = new QTimer(QCoreApplication::instance());
     Poll->setInterval(5);
     QObject::connect(Poll, &QTimer::timeout, [Poll] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -68,7 +73,7 @@ void QuitOnTheFirstReport() {
 
 // Does Step once the condition holds, checking every few milliseconds.
 void When(std::function<bool()> Ready, std::function<void()> Step) {
-    auto* Poll = new QTimer;
+    auto* Poll = new QTimer(QCoreApplication::instance());
     Poll->setInterval(5);
     QObject::connect(Poll, &QTimer::timeout, [Poll, Ready, Step] {
         if (Ready()) {
@@ -77,6 +82,16 @@ void When(std::function<bool()> Ready, std::function<void()> Step) {
         }
     });
     Poll->start();
+}
+
+// The parent waits for its child without a limit: a child that hangs (a
+// report nobody answers, a loop that never ends) is ended by the kernel at a
+// deadline instead, which fails the test as killed by SIGALRM, and with its
+// parent if that is killed first.
+void EndTheChildAtADeadline() {
+    constexpr unsigned DeadlineSeconds = 30;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    alarm(DeadlineSeconds);
 }
 
 // The program as it starts: the three windows, then the message loop.
@@ -163,6 +178,7 @@ TEST_P(TProgramExitTest, QuittingFromTheReportEndsWithStatusOneAndWritesNothing)
     const TFolderContent Before = ContentOf(Folder);
     EXPECT_EXIT(
         {
+            EndTheChildAtADeadline();
             GetParam().Play();
             RunTheProgram();
         },
@@ -189,7 +205,12 @@ int QuitFromATick() {
 
 TEST(TProgramExitFromATickTest, EndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(QuitFromATick()), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            EndTheChildAtADeadline();
+            std::exit(QuitFromATick());
+        },
+        testing::ExitedWithCode(1), "");
 }
 
 // Clicks OK on the first message box as soon as one comes up.

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Fails unless every CTest test of a build has a time limit, and every test
+that runs a program built here gets the sanitizer options and the leak
+suppressions.
+
+Reads what CTest itself would give each test, so a property lost on its way
+through test discovery shows here.
+
+Usage: check_limits.py CTEST BUILD_FOLDER
+"""
+
+import json
+import os
+import subprocess
+import sys
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    ctest, build = sys.argv[1:]
+    listing = subprocess.run([ctest, "--show-only=json-v1"], cwd=build, check=True,
+                             capture_output=True, text=True).stdout
+    tests = json.loads(listing)["tests"]
+    faults = []
+    for test in tests:
+        properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+        name = test["name"]
+        if not properties.get("TIMEOUT", 0) > 0:
+            faults.append(f"{name}: no time limit")
+        program = os.path.basename(test.get("command", [""])[0])
+        if program.startswith("python"):
+            continue
+        environment = properties.get("ENVIRONMENT", [])
+        suppressions = [v.split("suppressions=", 1)[1].split(":", 1)[0]
+                        for v in environment if v.startswith("LSAN_OPTIONS=suppressions=")]
+        if not suppressions or not os.path.isfile(suppressions[0]):
+            faults.append(f"{name}: no leak suppressions file in its environment")
+        if not any(v.startswith("ASAN_OPTIONS=") for v in environment):
+            faults.append(f"{name}: no ASAN_OPTIONS in its environment")
+    for fault in faults:
+        print(fault)
+    print(f"{len(tests)} tests, {len(faults)} faults")
+    return 1 if faults or not tests else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
