@@ -365,8 +365,10 @@ class Monkey:
 
     def environment(self):
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
+        # On X, Qt's D-Bus thread meets libdbus's known leak; lsan.supp names it
+        # by function, which only the full unwinder reaches.
         env = dict(self.x.env, XDG_DATA_HOME=self.data_home, QT_QPA_PLATFORM="xcb",
-                   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1",
+                   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0",
                    LSAN_OPTIONS=f"suppressions={os.path.abspath(suppressions)}:"
                                 "print_suppressions=0",
                    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
