@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QMargins>
 #include <QScreen>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
