@@ -198,8 +198,22 @@ void TCanvas::Draw(TCoord X, TCoord Y, const TGraphic& Graphic) {
     // The key changes whenever the picture's pixels do.
     const TCanvasChanges::TBackground Background{TCanvasChanges::TBackground::Bitmap,
                                                  Source.cacheKey(), X, Y};
-    for (const TRect& Area : Changes.AreasToRedraw(Background, {Left, Top, Right, Bottom})) {
-        CopyRows(Area);
+    const TRect Whole{Left, Top, Right, Bottom};
+    for (const TRect& Area : Changes.AreasToRedraw(Background, Whole)) {
+        if (Area == Whole) {
+            CopyRows(Area);
+            continue;
+        }
+        // Copied back where it was drawn on: on every tick, for a game.
+        if (!BackgroundRuns || BackgroundRunsKey != Background.Content) {
+            BackgroundRuns.emplace(Source);
+            BackgroundRunsKey = Background.Content;
+        }
+        if (BackgroundRuns->Plain()) {
+            BackgroundRuns->Paint(PixelsOf(Picture), Area, X, Y);
+        } else {
+            CopyRows(Area);
+        }
     }
     Changes.NewBackground(Background);
     Notify();

@@ -32,13 +32,27 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
     TImage Image(nullptr, 0, 0, Width, Height);
     TBitmap Twin;
     Twin.SetSize(Width, Height);
-    TBitmap Backgrounds[2];
-    for (TBitmap& Background : Backgrounds) {
-        Background.SetSize(Width, Height);
-    }
     const TColor Colours[] = {clWhite, clSilver, clRed, clBlack};
     std::mt19937 Random(7);
     const auto Pick = [&](int N) { return static_cast<int>(Random() % N); };
+    // Backgrounds are copied back from runs of one colour where they are
+    // plain: one of the picture's size, one larger that covers it from above
+    // and to the left; the speckled one has too many runs and is copied.
+    struct TBackground {
+        TBitmap Bitmap;
+        int X = 0, Y = 0;
+    };
+    TBackground Backgrounds[3];
+    Backgrounds[0].Bitmap.SetSize(Width, Height);
+    Backgrounds[1].Bitmap.SetSize(Width + 9, Height + 5);
+    Backgrounds[1].X = -7;
+    Backgrounds[1].Y = -3;
+    Backgrounds[2].Bitmap.SetSize(Width, Height);
+    for (int Y = 0; Y < Height; ++Y) {
+        for (int X = 0; X < Width; ++X) {
+            Backgrounds[2].Bitmap.Canvas().SetPixel(X, Y, Colours[Pick(4)]);
+        }
+    }
 
     for (int Step = 0; Step < 4000; ++Step) {
         const int Operation = Pick(8);
@@ -50,7 +64,8 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
         }
         const int X = Pick(Width + 20) - 10, Y = Pick(Height + 20) - 10;
         const int X2 = Pick(Width + 20) - 10, Y2 = Pick(Height + 20) - 10;
-        const int Which = Pick(2);
+        const int Which = Pick(3);
+        const TBackground& Background = Backgrounds[Which];
         const TColor Under =
             Twin.Canvas().Pixel(std::clamp(X, 0, Width - 1), std::clamp(Y, 0, Height - 1));
         for (TCanvas* Canvas : {&Image.Canvas(), &Twin.Canvas()}) {
@@ -61,7 +76,7 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
                 break;
             case 2:
             case 3:
-                Canvas->Draw(0, 0, Backgrounds[Which]);
+                Canvas->Draw(Background.X, Background.Y, Background.Bitmap);
                 break;
             case 4:
                 Canvas->Line(X, Y, X2, Y2);
@@ -74,13 +89,19 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
                                   TFillStyle::fsSurface);
                 break;
             case 7:
-                Canvas->Draw(X, Y, Backgrounds[Which]);
+                Canvas->Draw(X, Y, Background.Bitmap);
                 break;
             }
         }
         // A background that changes between two draws must be copied whole.
+        // The plain ones are cleared first, so that they stay plain.
         if (Pick(10) == 0) {
-            TCanvas& Changing = Backgrounds[Pick(2)].Canvas();
+            const int Changed = Pick(3);
+            TCanvas& Changing = Backgrounds[Changed].Bitmap.Canvas();
+            if (Changed < 2) {
+                Changing.Brush.Color = Colours[Pick(4)];
+                Changing.FillRect({0, 0, Width + 9, Height + 5});
+            }
             Changing.Pen.Color = Colours[Pick(4)];
             Changing.Line(Pick(Width), Pick(Height), Pick(Width), Pick(Height));
         }
