@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,14 +25,34 @@ std::string FirstDifference(const QImage& Got, const QImage& Expected) {
     return {};
 }
 
+// Names the first pixel that differs between the pictures outside every
+// change, or is empty.
+std::string ChangeOutside(const std::vector<TRect>& Changes, const QImage& Before,
+                          const QImage& Now) {
+    for (int Y = 0; Y < Height; ++Y) {
+        for (int X = 0; X < Width; ++X) {
+            const bool Inside = std::any_of(Changes.begin(), Changes.end(), [&](const TRect& R) {
+                return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+            });
+            if (!Inside && Before.pixel(X, Y) != Now.pixel(X, Y)) {
+                return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
+            }
+        }
+    }
+    return {};
+}
+
 // An image control's canvas defers whole-picture fills and copies a
 // background bitmap back only where it was drawn over; a bitmap's canvas
 // paints everything at once. The same drawing on both must give the same
-// pixels whenever anyone looks, whatever came between.
+// pixels whenever anyone looks, whatever came between, and the changes it
+// reports must hold all that changed.
 TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
     TImage Image(nullptr, 0, 0, Width, Height);
     TBitmap Twin;
     Twin.SetSize(Width, Height);
+    Image.Canvas().TakeChanges();
+    QImage Taken = Image.Picture().copy();
     const TColor Colours[] = {clWhite, clSilver, clRed, clBlack};
     std::mt19937 Random(7);
     const auto Pick = [&](int N) { return static_cast<int>(Random() % N); };
@@ -108,6 +129,13 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
         // Look only now and then, so that fills stay put off across steps.
         if (Pick(5) == 0) {
             ASSERT_EQ(FirstDifference(Image.Picture(), Twin.Picture()), "") << "step " << Step;
+        }
+        // A window takes the changes now and then; they must hold every
+        // pixel that differs from the picture at the last take.
+        if (Pick(7) == 0) {
+            const std::vector<TRect> Changes = Image.Canvas().TakeChanges();
+            ASSERT_EQ(ChangeOutside(Changes, Taken, Image.Picture()), "") << "step " << Step;
+            Taken = Image.Picture().copy();
         }
     }
     EXPECT_EQ(FirstDifference(Image.Picture(), Twin.Picture()), "");
