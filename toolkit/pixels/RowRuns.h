@@ -14,8 +14,8 @@ class QImage;
 // to be read from memory again every time.
 class TRowRuns {
 public:
-    // The runs of Picture, a 32-bit picture, unless they would be too many to
-    // be worth it, in which case Plain() is false.
+    // The runs of Picture, a 32-bit picture, unless they would be too many or
+    // of too many colours to be worth it, in which case Plain() is false.
     explicit TRowRuns(const QImage& Picture);
 
     bool Plain() const { return !RowStarts.empty(); }
@@ -26,10 +26,13 @@ public:
 private:
     struct TRun {
         TCoord Left; // the run reaches to the next one's left, or to the row's end
-        std::uint32_t Rgb;
+        std::size_t Colour;
     };
     TCoord Width = 0;
     std::vector<TRun> Runs;
     // Where each row's runs begin in Runs, and one past the last row.
     std::vector<std::size_t> RowStarts;
+    // A whole row of each colour, copied from as a run is painted: a copy
+    // from a line that stays in the cache is faster than filling pixel by pixel.
+    std::vector<std::vector<std::uint32_t>> Lines;
 };
