@@ -226,16 +226,7 @@ void TCanvas::Draw(TCoord X, TCoord Y, const TGraphic& Graphic) {
         return;
     }
     for (const TRect& Area : Areas) {
-        // Copied back where it was drawn on: on every tick, for a game.
-        if (!BackgroundRuns || BackgroundRunsKey != Background.Content) {
-            BackgroundRuns.emplace(Source);
-            BackgroundRunsKey = Background.Content;
-        }
-        if (BackgroundRuns->Plain()) {
-            BackgroundRuns->Paint(PixelsOf(Picture), Area, X, Y);
-        } else {
-            CopyRows(Area);
-        }
+        CopyRows(Area);
     }
     Changes.NewBackground(Background);
     Notify();

@@ -3,11 +3,8 @@
 #include "CanvasChanges.h"
 #include "Colors.h"
 #include "Geometry.h"
-#include "RowRuns.h"
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,9 +90,6 @@ private:
     TCoord PenY = 0;
     // Reading the pixels paints a deferred fill, which it records.
     mutable TCanvasChanges Changes;
-    // The runs of the background bitmap last copied back in part, by its key.
-    std::optional<TRowRuns> BackgroundRuns;
-    std::int64_t BackgroundRunsKey = 0;
 
     // Something was drawn within Touched, which may reach beyond the picture.
     void Drew(const TRect& Touched);

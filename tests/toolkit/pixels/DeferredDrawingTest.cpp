@@ -56,9 +56,8 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
     const TColor Colours[] = {clWhite, clSilver, clRed, clBlack};
     std::mt19937 Random(7);
     const auto Pick = [&](int N) { return static_cast<int>(Random() % N); };
-    // Backgrounds are copied back from runs of one colour where they are
-    // plain: one of the picture's size, one larger that covers it from above
-    // and to the left; the speckled one has too many runs and is copied.
+    // Backgrounds of the picture's size, plain and speckled, and a larger
+    // one that covers the picture from above and to the left.
     struct TBackground {
         TBitmap Bitmap;
         int X = 0, Y = 0;
@@ -115,7 +114,7 @@ TEST(TDeferredDrawingTest, DrawsTheSamePixelsAsACanvasThatPaintsAtOnce) {
             }
         }
         // A background that changes between two draws must be copied whole.
-        // The plain ones are cleared first, so that they stay plain.
+        // The plain ones are cleared first, so that they stay mostly plain.
         if (Pick(10) == 0) {
             const int Changed = Pick(3);
             TCanvas& Changing = Backgrounds[Changed].Bitmap.Canvas();
