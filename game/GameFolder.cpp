@@ -1,5 +1,7 @@
 #include "GameFolder.h"
 
+#include "Utf8Paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -21,28 +23,34 @@ bool IsFile(const fs::path& Path) {
     return fs::is_regular_file(Path, Ignored);
 }
 
+std::string WorkingDirectory() {
+    std::error_code Ignored;
+    return Utf8Of(fs::current_path(Ignored));
+}
+
 } // namespace
 
 std::string ChooseGameFolder(const std::string& OwnFolder, const std::string& InstalledFolder) {
     InstalledDataFolder.clear();
     Failure.reset();
-    std::error_code Error;
-    if (std::ranges::any_of(GameFiles, [](const std::string* Name) { return IsFile(*Name); })) {
-        return fs::current_path(Error).string();
+    if (std::ranges::any_of(GameFiles,
+                            [](const std::string* Name) { return IsFile(PathOf(*Name)); })) {
+        return WorkingDirectory();
     }
     InstalledDataFolder = InstalledFolder;
     if (OwnFolder.empty()) {
         Failure = TFolderFailure{OwnFolder, ENOENT};
-        return fs::current_path(Error).string();
+        return WorkingDirectory();
     }
-    fs::create_directories(OwnFolder, Error);
+    std::error_code Error;
+    fs::create_directories(PathOf(OwnFolder), Error);
     if (!Error) {
-        fs::current_path(OwnFolder, Error);
+        fs::current_path(PathOf(OwnFolder), Error);
     }
     if (Error) {
         Failure = TFolderFailure{OwnFolder, Error.value()};
     }
-    return fs::current_path(Error).string();
+    return WorkingDirectory();
 }
 
 const TFolderFailure* OwnFolderFailure() {
@@ -50,9 +58,9 @@ const TFolderFailure* OwnFolderFailure() {
 }
 
 std::string DataFilePath(const std::string& Name) {
-    if (InstalledDataFolder.empty() || IsFile(Name)) {
+    if (InstalledDataFolder.empty() || IsFile(PathOf(Name))) {
         return Name;
     }
-    const fs::path Installed = fs::path(InstalledDataFolder) / Name;
-    return IsFile(Installed) ? Installed.string() : Name;
+    const fs::path Installed = PathOf(InstalledDataFolder) / PathOf(Name);
+    return IsFile(Installed) ? Utf8Of(Installed) : Name;
 }

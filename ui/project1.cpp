@@ -2,6 +2,7 @@
 // window, hidden; the program ends when the menu is closed.
 #include "Application.h"
 #include "CommandLine.h"
+#include "Console.h"
 #include "GameFolder.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -15,11 +16,12 @@
 
 namespace {
 
-// The data files installed with the program: share/krelvina beside the
-// folder that holds the program, so a moved installation still finds them.
+// The data files installed with the program, found from the program's own
+// folder (share/krelvina beside it, or that folder itself on Windows), so a
+// moved installation still finds them.
 std::string InstalledDataFolder() {
-    const QDir Prefix(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    return QDir::cleanPath(Prefix.filePath(QStringLiteral(KRELVINA_DATA_DESTINATION)))
+    const QDir Program(QCoreApplication::applicationDirPath());
+    return QDir::cleanPath(Program.filePath(QStringLiteral(KRELVINA_DATA_FROM_PROGRAM)))
         .toStdString();
 }
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     // Before Qt starts, which would need a display.
     const TCommandLineAnswer Answer = ReadCommandLine({argv + 1, argv + argc});
     if (Answer.Action != TCommandLineAction::Play) {
+        UseStartingConsole();
         std::fputs(Answer.Out.c_str(), stdout);
         std::fputs(Answer.Error.c_str(), stderr);
         return Answer.ExitCode;

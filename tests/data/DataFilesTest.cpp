@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 #include <vector>
 
 namespace {
@@ -169,9 +171,20 @@ protected:
     static int Run(const std::string& Arguments) {
         const std::string Command = BinDir + "/" + GetParam().Program + " " + Arguments;
         const int Status = std::system(Command.c_str());
+#ifdef _WIN32
+        // Windows' shell gives the program's exit code as it is.
+        return Status;
+#else
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+#endif
     }
-    static std::string Quoted(const fs::path& Path) { return "'" + Path.string() + "'"; }
+    static std::string Quoted(const fs::path& Path) {
+#ifdef _WIN32
+        return '"' + Path.string() + '"';
+#else
+        return "'" + Path.string() + "'";
+#endif
+    }
 };
 
 // The committed pictures must never drift from the programs that make them.

@@ -2,10 +2,12 @@
 
 #include "Bitmap.h"
 #include "Errors.h"
+#include "Files.h"
 #include "GameFixture.h"
 #include "NamedCases.h"
 #include "THra.h"
 #include "Timer.h"
+#include "Utf8Paths.h"
 
 #include <QImage>
 #include <filesystem>
@@ -143,6 +145,24 @@ TEST_F(TGameFolderTest, PicturesLoadFromTheInstalledFolderAndErrorsNameTheFile) 
         EXPECT_NE(Message.find(Light), std::string::npos) << Message;
         EXPECT_EQ(Message.find(Installed.string()), std::string::npos) << Message;
     }
+}
+
+// Names travel as UTF-8: a player's folder and an installation folder named
+// with Slovak letters are found as they are, on Windows too, where a plain
+// narrow name would be read in the ANSI code page.
+TEST_F(TGameFolderTest, FoldersNamedWithSlovakLettersAreFound) {
+    const fs::path Player = Root / PathOf("Používatelia/Ľubomír Ťažký/krelvina");
+    const fs::path Program = Root / PathOf("Programy/Hra Krelvína");
+    Put(Program, {Road});
+
+    const std::string Chosen = ChooseGameFolder(Utf8Of(Player), Utf8Of(Program));
+
+    EXPECT_TRUE(fs::equivalent(PathOf(Chosen), Player)) << Chosen;
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), Player));
+    EXPECT_EQ(OwnFolderFailure(), nullptr);
+    EXPECT_EQ(DataFilePath(Road), Utf8Of(Program / Road));
+    const std::vector<std::uint8_t> Content = ReadFileBytes(DataFilePath(Road));
+    EXPECT_EQ(std::string(Content.begin(), Content.end()), Road);
 }
 
 // Without a folder of its own the game plays from where it started, but a

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -300,6 +302,9 @@ TEST_F(TSavedGameTest, SaveOverAFolderFailsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
 }
 
+#ifndef _WIN32
+// A file size limit is a POSIX feature; on Windows a failed save is shown by
+// the system layer's tests.
 TEST_F(TSavedGameTest, SaveThatRunsOutOfSpaceKeepsTheLastSave) {
     NewGame(0);
     Hra->Ulozenie();
@@ -331,5 +336,7 @@ TEST_F(TSavedGameTest, SaveThatRunsOutOfSpaceKeepsTheLastSave) {
     EXPECT_EQ(SaveFile(), Good);
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
 }
+
+#endif
 
 } // namespace

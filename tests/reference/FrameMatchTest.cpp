@@ -27,7 +27,12 @@ TPipe ReferenceFrames(const TGameRun& Run, int Frame = -1) {
     if (Frame >= 0) {
         Command << " " << Frame;
     }
+    // The frames are raw bytes: Windows would read them as text.
+#ifdef _WIN32
+    return {_popen(Command.str().c_str(), "rb"), _pclose};
+#else
     return {popen(Command.str().c_str(), "r"), pclose};
+#endif
 }
 
 // Where Picture differs from the reference's picture of the same frame.

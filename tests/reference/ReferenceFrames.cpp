@@ -7,14 +7,24 @@
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: %s difficulty seed ticks [frame]\n", argv[0]);
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication App(argc, argv);
+#ifdef _WIN32
+    // Frames are raw bytes, which Windows would write as text.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const TGameRun Run{std::atoi(argv[1]), static_cast<std::uint32_t>(std::atoll(argv[2])),
                        std::atoi(argv[3])};
     const int Wanted = argc == 5 ? std::atoi(argv[4]) : -1;

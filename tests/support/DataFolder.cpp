@@ -6,11 +6,12 @@
 
 namespace fs = std::filesystem;
 
-TDataFolder::TDataFolder(fs::path Folder) : Home(fs::current_path()), Folder(std::move(Folder)) {
+TDataFolder::TDataFolder(fs::path Folder, const fs::path& DataFiles)
+    : Home(fs::current_path()), Folder(std::move(Folder)) {
     fs::remove_all(this->Folder);
     fs::create_directories(this->Folder);
     for (const std::string& Name : {RoadPicture, LightPicture, RulesText}) {
-        fs::copy_file(fs::path(KRELVINA_DATA_DIR) / Name, this->Folder / Name);
+        fs::copy_file(DataFiles / Name, this->Folder / Name);
     }
     fs::current_path(this->Folder);
 }

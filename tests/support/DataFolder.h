@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <string>
 
-// A folder that holds fresh copies of the game's data files and is the
-// working directory while this lives, as the game's folder is when the
-// program runs; it is removed afterwards and the working directory restored.
+// A folder that holds fresh copies of the game's data files, taken from
+// DataFiles, and is the working directory while this lives, as the game's
+// folder is when the program runs; it is removed afterwards and the working
+// directory restored.
 class TDataFolder {
 public:
-    explicit TDataFolder(std::filesystem::path Folder);
+    TDataFolder(std::filesystem::path Folder, const std::filesystem::path& DataFiles);
     ~TDataFolder();
     TDataFolder(const TDataFolder&) = delete;
     TDataFolder& operator=(const TDataFolder&) = delete;

@@ -161,7 +161,7 @@ protected:
             Path = ProcessFolder("exit");
             setenv(FolderVariable, Path.c_str(), 1);
         }
-        Folder.emplace(Path);
+        Folder.emplace(Path, KRELVINA_DATA_DIR);
     }
     void TearDown() override {
         Folder.reset();

@@ -78,10 +78,18 @@ const TUnreadable Unreadables[] = {
      "Súbor „pravidla.txt“ sa nedá prečítať: chýba oprávnenie ho čítať."},
 };
 
+bool CanMakeUnreadable() {
+#ifdef _WIN32
+    return false; // chmod only makes a file read-only
+#else
+    return geteuid() != 0; // the superuser reads any file
+#endif
+}
+
 TEST_F(TRulesTest, UnreadableFileIsReportedWithItsCause) {
     for (const TUnreadable& Case : Unreadables) {
-        if (std::string(Case.Name) == "not readable" && geteuid() == 0) {
-            continue; // the superuser reads any file
+        if (std::string(Case.Name) == "not readable" && !CanMakeUnreadable()) {
+            continue;
         }
         std::filesystem::remove_all("pravidla.txt");
         WriteRules("Cieľ hry\n");

@@ -18,7 +18,7 @@ protected:
     std::vector<std::string> Reports;
 
     void SetUp() override {
-        Folder.emplace(ProcessFolder("ui"));
+        Folder.emplace(ProcessFolder("ui"), KRELVINA_DATA_DIR);
         Application.OnMessageBox = [this](const std::string& Text, const std::string&, int) {
             Messages.push_back(Text);
             return 1;

@@ -65,7 +65,7 @@ public:
     static inline std::vector<std::string> Messages;
 
     void SetUp() override {
-        Folder.emplace(ProcessFolder("wayland"));
+        Folder.emplace(ProcessFolder("wayland"), KRELVINA_DATA_DIR);
         // A box would stand over the game; none is expected, so each is
         // recorded and fails the test that caused it.
         Application.OnMessageBox = [](const std::string& Text, const std::string&, int) {

@@ -15,7 +15,9 @@ TFileCause FileCauseOf(int ErrorNumber) {
     case EEXIST:
         return TFileCause::NotAFolder;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
         return TFileCause::DiskFull;
     case EROFS:

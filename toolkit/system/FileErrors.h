@@ -19,12 +19,17 @@ enum class TFileCause {
     Other
 };
 
-// The cause behind an operating-system error number.
+// The cause behind an error number (errno).
 TFileCause FileCauseOf(int ErrorNumber);
+#ifdef _WIN32
+// The cause behind a Windows error code (GetLastError).
+TFileCause FileCauseOfWindowsError(unsigned long Code);
+#endif
 
 // The file's name as the texts show it.
 std::string Quoted(const std::string& File);
-// The cause as a clause; ErrorNumber is shown for TFileCause::Other only.
+// The cause as a clause; ErrorNumber, the system's own code, is shown for
+// TFileCause::Other only.
 std::string FileCauseText(TFileCause Cause, int ErrorNumber, bool Writing);
 
 // A file could not be read.

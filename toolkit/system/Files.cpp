@@ -1,102 +1,23 @@
 #include "Files.h"
 
-#include "Errors.h"
+#include "FileCause.h"
+#include "Utf8Paths.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-constexpr std::size_t ReadChunk = 64 * 1024;
-
-// A folder of that name says more than the error number its use gives.
-TFileCause CauseFor(const std::string& Name, int ErrorNumber) {
-    std::error_code Ignored;
-    if (std::filesystem::is_directory(Name, Ignored)) {
-        return TFileCause::Folder;
-    }
-    return FileCauseOf(ErrorNumber);
-}
-
-[[noreturn]] void FailReading(const std::string& Name, int ErrorNumber) {
-    throw EInOutError(CannotReadText(Name, CauseFor(Name, ErrorNumber), ErrorNumber));
-}
-
-[[noreturn]] void FailWriting(const std::string& Name, int ErrorNumber) {
-    throw EWriteError(Name, CauseFor(Name, ErrorNumber), ErrorNumber);
-}
-
-// Closes the descriptor however reading ends.
-class TDescriptor {
-public:
-    explicit TDescriptor(int Handle) : Handle(Handle) {}
-    ~TDescriptor() { close(Handle); }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Handle;
-};
-
-} // namespace
+#include <system_error>
 
 bool FileExists(const std::string& Name) {
     return QFileInfo(QString::fromStdString(Name)).isFile();
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& Name) {
-    const int Handle = open(Name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Handle < 0) {
-        FailReading(Name, errno);
+TFileCause FileCauseAt(const std::string& Name, int SystemError) {
+    std::error_code Ignored;
+    if (std::filesystem::is_directory(PathOf(Name), Ignored)) {
+        return TFileCause::Folder;
     }
-    const TDescriptor File(Handle);
-    struct stat Status {};
-    if (fstat(File.Handle, &Status) == 0 && S_ISDIR(Status.st_mode)) {
-        FailReading(Name, EISDIR);
-    }
-    std::vector<std::uint8_t> Content;
-    for (;;) {
-        const std::size_t Old = Content.size();
-        Content.resize(Old + ReadChunk);
-        const ssize_t Got = read(File.Handle, Content.data() + Old, ReadChunk);
-        if (Got < 0 && errno == EINTR) {
-            Content.resize(Old);
-            continue;
-        }
-        if (Got < 0) {
-            FailReading(Name, errno);
-        }
-        Content.resize(Old + static_cast<std::size_t>(Got));
-        if (Got == 0) {
-            return Content;
-        }
-    }
-}
-
-void ReplaceFileBytes(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
-    QSaveFile File(QString::fromStdString(Name));
-    // Unbuffered: a buffered save file commits a short write (a full disk)
-    // as if it had succeeded.
-    errno = 0;
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        FailWriting(Name, errno);
-    }
-    const auto Size = static_cast<qint64>(Bytes.size());
-    errno = 0;
-    const qint64 Written = File.write(reinterpret_cast<const char*>(Bytes.data()), Size);
-    if (Written != Size) {
-        const int ErrorNumber = errno;
-        File.cancelWriting();
-        // A short write without an error number is a full disk.
-        const TFileCause Cause = ErrorNumber ? FileCauseOf(ErrorNumber) : TFileCause::DiskFull;
-        throw EWriteError(Name, Cause, ErrorNumber, std::max<qint64>(Written, 0), Size);
-    }
-    errno = 0;
-    if (!File.commit()) {
-        FailWriting(Name, errno);
-    }
+#ifdef _WIN32
+    return FileCauseOfWindowsError(static_cast<unsigned long>(SystemError));
+#else
+    return FileCauseOf(SystemError);
+#endif
 }

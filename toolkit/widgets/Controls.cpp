@@ -3,6 +3,7 @@
 #include "EventBoundary.h"
 #include "ImageView.h"
 #include "Keys.h"
+#include "ProgramFonts.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -63,14 +64,16 @@ private:
 const char* const WindowFontFamily = "Liberation Sans";
 constexpr int WindowFontPoints = 9;
 
-// Once, before the first window: controls take the application's font. Where
-// the family is missing the system's sans font stands in.
+// Once, before the first window: controls take the application's font, from
+// the fonts beside the program where there are any. Where the family is
+// missing the system's sans font stands in.
 void UseWindowFont() {
     static bool Done = false;
     if (Done) {
         return;
     }
     Done = true;
+    LoadProgramFonts();
     QFont Font(QString::fromLatin1(WindowFontFamily), WindowFontPoints);
     Font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(Font);

@@ -1,0 +1,41 @@
+# What the Windows program loads beside it: Qt's libraries, Qt's windows
+# platform plugin and MinGW's runtime. They are copied, stripped, into
+# runtime/ in the build tree, where the tests find them too, and installed
+# beside the program.
+find_program(KRELVINA_MINGW_STRIP ${KRELVINA_MINGW_TRIPLET}-strip REQUIRED)
+
+set(KRELVINA_RUNTIME_DIR ${PROJECT_BINARY_DIR}/runtime)
+set(RuntimeCommands)
+set(RuntimeOutputs)
+set(RuntimeSources)
+
+# Source File goes to runtime/Folder/Name, stripped.
+macro(krelvina_runtime_file Source Folder Name)
+    list(APPEND RuntimeCommands COMMAND ${KRELVINA_MINGW_STRIP} --strip-unneeded -o
+         ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name} ${Source})
+    list(APPEND RuntimeOutputs ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name})
+    list(APPEND RuntimeSources ${Source})
+    install(FILES ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name}
+            DESTINATION ${KRELVINA_BIN_DESTINATION}/${Folder})
+endmacro()
+
+foreach(Dll IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${Dll}
+                    OUTPUT_VARIABLE DllPath OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${DllPath}")
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${Dll} is")
+    endif()
+    get_filename_component(DllPath "${DllPath}" REALPATH)
+    krelvina_runtime_file(${DllPath} . ${Dll})
+endforeach()
+foreach(Module IN ITEMS Core Gui Widgets)
+    krelvina_runtime_file($<TARGET_FILE:Qt6::${Module}> . Qt6${Module}.dll)
+endforeach()
+krelvina_runtime_file($<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> platforms qwindows.dll)
+
+add_custom_command(OUTPUT ${RuntimeOutputs}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${KRELVINA_RUNTIME_DIR}/platforms
+                   ${RuntimeCommands}
+                   DEPENDS ${RuntimeSources}
+                   COMMENT "Copying the Windows runtime, stripped")
+add_custom_target(windows_runtime ALL DEPENDS ${RuntimeOutputs})

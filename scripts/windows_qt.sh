@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows from Debian's own qt6-base source, once, into a
+# cache outside the clone that every later run and every clone on this
+# machine reuses; prints the installation's folder on the last line.
+#
+# The cache is keyed by Qt's version and a digest of the options and the
+# toolchain below, so changing either builds a new Qt beside the old one.
+# KRELVINA_CACHE moves the cache (default: ~/.cache/krelvina).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+Toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+# Core, Gui, Widgets, Test, the windows platform and the offscreen platform
+# the tests run on (it needs FreeType, which comes bundled, as do zlib, PCRE2,
+# HarfBuzz and libpng). OpenGL is turned off at its input: the feature alone
+# leaves dynamic OpenGL on. Without Direct2D, DirectWrite 3 must go too, or
+# qwindows.dll does not link. Tablet events need wintab.h, which Debian's
+# source does not carry.
+QtOptions=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DFEATURE_optimize_size=ON
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_icu=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+    -DFEATURE_qmake=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_tabletevent=OFF
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF
+    -DFEATURE_system_doubleconversion=OFF
+)
+
+QtVersion=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+Digest=$( (printf '%s\n' "$QtVersion" "${QtOptions[@]}"; cat "$Toolchain") | sha256sum | cut -c1-12)
+Cache=${KRELVINA_CACHE:-$HOME/.cache/krelvina}
+Prefix=$Cache/qt-${QtVersion%%+*}-mingw-$Digest
+
+if [ -f "$Prefix/.complete" ]; then
+    echo "$Prefix"
+    exit 0
+fi
+
+# The source of the very version the host's Qt tools (moc, rcc, uic) come
+# from, with Debian's patches applied.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
+   ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    Suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    cat >/etc/apt/sources.list.d/krelvina-deb-src.sources <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $Suite
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    apt-get update -qq
+fi
+Work=$Cache/work-$Digest
+rm -rf "$Work"
+mkdir -p "$Work"
+(cd "$Work" && apt-get source -qq qt6-base >source.log 2>&1) || {
+    cat "$Work/source.log" >&2
+    exit 1
+}
+Source=$(find "$Work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+
+echo "Building Qt $QtVersion for Windows into $Prefix (about 25 minutes on two cores)" >&2
+cmake -S "$Source" -B "$Work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$Toolchain" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DCMAKE_INSTALL_PREFIX="$Prefix" "${QtOptions[@]}" >"$Work/configure.log" 2>&1 || {
+    tail -n 60 "$Work/configure.log" >&2
+    exit 1
+}
+cmake --build "$Work/build" -j "$(nproc)" >"$Work/build.log" 2>&1 || {
+    grep -B2 -A12 -m3 'error' "$Work/build.log" >&2 || tail -n 60 "$Work/build.log" >&2
+    exit 1
+}
+cmake --install "$Work/build" >/dev/null
+touch "$Prefix/.complete"
+rm -rf "$Work"
+echo "$Prefix"

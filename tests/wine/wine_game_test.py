@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Plays the Windows program under wine with real key presses and clicks on a
+private X display, in a fresh wine prefix, from a prepared game folder whose
+path has Slovak letters; and checks that its saved games and the Linux
+program's load in each other. Judges by the screen's pixels, the windows'
+titles, the saved bytes and the error report's text, which Ctrl+C copies.
+
+Usage: wine_game_test.py --program EXE --runtime FOLDER --data FOLDER
+                         --linux-program PROGRAM
+On a failure it says which check failed and keeps a picture of the screen at
+that moment in the folder it was started from (wine-failure.png)."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from game_facts import (  # noqa: E402
+    DATA_FILES, DIFFICULTY_BOX, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, PLAYER_START, SAVE_FILE,
+    START_BUTTON, decode_saved_game, encode_saved_game)
+from installed_game_test import (  # noqa: E402
+    END_TITLE, GAME_TITLE, MENU_TITLE, REPORT_TITLE, STEP, CheckFailed, lanes_with_cars,
+    player_corner, read_bmp, run_steps, wheel_line)
+from xsession import XSession  # noqa: E402
+
+# Windows places a window by its frame: the client area opens below the
+# stored point by the title bar and beside it by the border.
+TITLE_BAR = range(15, 41)
+BORDER = range(0, 9)
+# The report of a missing road picture, as both programs word it.
+MISSING_ROAD = "Súbor „draha.bmp“ sa nedá prečítať: taký súbor neexistuje."
+
+
+class Player:
+    """One running program on the shared display, started in its folder."""
+
+    def __init__(self, x, command, folder, env):
+        self.x = x
+        self.folder = folder
+        self.process = subprocess.Popen(command, cwd=folder, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.menu = self.window = None
+        self.offset = None
+
+    def check(self, condition, what):
+        if not condition:
+            raise CheckFailed(what)
+
+    def windows(self, title=None):
+        return self.x.windows(self.process.pid, title)
+
+    def wait_window(self, title, seconds=20.0):
+        return self.x.wait_window(self.process.pid, title, seconds)
+
+    def alive(self):
+        self.check(self.process.poll() is None,
+                   f"the program ended (exit status {self.process.returncode})")
+
+    def game_shot(self):
+        return self.x.grab(self.window)
+
+    def wait_menu(self):
+        self.menu = self.wait_window(MENU_TITLE, 60)
+        self.check(self.menu, "the menu window did not appear")
+
+    def start_game(self, difficulty):
+        self.x.click(self.menu, *DIFFICULTY_BOX)
+        self.x.keys(self.menu, *(["Up"] * 3 + ["Down"] * difficulty))
+        self.x.click(self.menu, *START_BUTTON)
+        self.window = self.wait_window(GAME_TITLE)
+        self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
+        corner = player_corner(self.game_shot())
+        self.check(corner, "no yellow square in the game window")
+        self.offset = (corner[0] - PLAYER_START[0], corner[1] - PLAYER_START[1])
+
+    def square(self):
+        """Where the square is in the game's own coordinates."""
+        corner = player_corner(self.game_shot())
+        self.check(corner, "no yellow square in the game window")
+        return (corner[0] - self.offset[0], corner[1] - self.offset[1])
+
+    def saved(self):
+        path = os.path.join(self.folder, SAVE_FILE)
+        self.check(os.path.isfile(path), f"no saved game in {self.folder}")
+        with open(path, "rb") as saved:
+            return saved.read()
+
+    def load(self, data):
+        """Puts the bytes in the game folder and loads them with N."""
+        with open(os.path.join(self.folder, SAVE_FILE), "wb") as saved:
+            saved.write(data)
+        self.x.keys(self.window, "n")
+
+    def report_text(self, known):
+        """The text of an error report that opened since the windows known:
+        Ctrl+C copies a message box's text to the clipboard."""
+        report = None
+        deadline = time.monotonic() + 15
+        while report is None and time.monotonic() < deadline:
+            fresh = set(self.windows()) - known
+            report = min(fresh) if fresh else None
+            time.sleep(0.2)
+        self.check(report, "no error report appeared")
+        time.sleep(0.5)
+        self.check(self.x.title(report) == REPORT_TITLE,
+                   f"the report is titled {self.x.title(report)!r}, not {REPORT_TITLE!r}")
+        self.x.keys(report, "ctrl+c")
+        time.sleep(0.5)
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.x.env,
+                                capture_output=True, timeout=10).stdout.decode("utf-8")
+        # Its default button goes on with the program.
+        self.x.keys(report, "Return")
+        self.check(self.x.wait_gone(report, self.process.pid), "the error report stayed open")
+        return copied.replace("\r\n", "\n")
+
+    def close(self):
+        self.x.close_window(self.menu)
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("closing the menu did not end the program")
+        return self.process.returncode
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class WineGame:
+    def __init__(self, arguments):
+        self.arguments = arguments
+        self.root = tempfile.mkdtemp(prefix="krelvina-wine-")
+        # Slovak letters in the path: names must reach Windows as they are.
+        self.folder = os.path.join(self.root, "Hry", "Krelvina Ťažká")
+        self.linux_folder = os.path.join(self.root, "linux")
+        self.prepare_folder(self.folder, with_program=True)
+        self.prepare_folder(self.linux_folder, with_program=False)
+        self.road = read_bmp(os.path.join(arguments.data, "draha.bmp"))
+        self.x = XSession()
+        self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.root, "wine"),
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env.pop("WINEPATH", None)
+        self.windows = self.linux = None
+
+    def prepare_folder(self, folder, with_program):
+        os.makedirs(folder)
+        for name in DATA_FILES:
+            shutil.copy(os.path.join(self.arguments.data, name), folder)
+        if with_program:
+            shutil.copy(self.arguments.program, folder)
+            shutil.copytree(self.arguments.runtime, folder, dirs_exist_ok=True)
+
+    def start_windows(self, folder=None):
+        folder = folder or self.folder
+        return Player(self.x, ["wine", os.path.join(folder, "krelvina.exe")], folder, self.env)
+
+    def start_linux(self, folder=None):
+        env = dict(self.x.env, QT_QPA_PLATFORM="xcb")
+        return Player(self.x, [self.arguments.linux_program], folder or self.linux_folder, env)
+
+    def finish(self):
+        for player in (self.windows, self.linux):
+            if player:
+                player.kill()
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        self.x.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # The checks, in the order a player meets them.
+
+    def new_prefix(self):
+        subprocess.run(["wineboot", "--init"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
+
+    def menu_appears_where_windows_puts_it(self):
+        self.windows = self.start_windows()
+        self.windows.wait_menu()
+        client = self.x.geometry(self.windows.menu)
+        w = self.windows
+        w.check(client[2:] == MENU_PLACE[2:4],
+                f"the menu is {client[2]}x{client[3]}, not {MENU_PLACE[2]}x{MENU_PLACE[3]}")
+        below = (client[0] - MENU_PLACE[0], client[1] - MENU_PLACE[1])
+        w.check(below[0] in BORDER and below[1] in TITLE_BAR,
+                f"the menu's client area opened at {client[:2]}: Windows puts the frame at "
+                f"the stored {MENU_PLACE[:2]}, so it lies a border and a title bar below it")
+
+    def traffic_light_changes(self):
+        frames = set()
+        white = b"\xff" * (3 * LIGHT[2] * LIGHT[3])
+        deadline = time.monotonic() + 10
+        pause = 0.05
+        while len(frames) < 3 and time.monotonic() < deadline:
+            frame = self.x.grab(self.windows.menu).region(*LIGHT)
+            if frame != white:
+                frames.add(frame)
+            pause = 0.05 if pause > 0.2 else pause + 0.07
+            time.sleep(pause)
+        self.windows.check(len(frames) >= 3,
+                           f"the traffic light showed {len(frames)} different pictures, not 3")
+
+    def hard_game_shows_road_and_cars(self):
+        self.windows.start_game(2)
+        expected = set(range(LANES_BY_DIFFICULTY[2]))
+        seen = set()
+        deadline = time.monotonic() + 40
+        while seen != expected and time.monotonic() < deadline:
+            lanes = lanes_with_cars(self.windows.game_shot(), self.road)
+            seen |= lanes
+            time.sleep(0.2)
+        self.windows.check(seen == expected,
+                           f"cars seen in lanes {sorted(seen)} within 40 s, not {sorted(expected)}")
+
+    def up_moves_one_step(self):
+        w = self.windows
+        before = w.square()
+        w.x.keys(w.window, "Up")
+        after = w.square()
+        w.check(after == (before[0], before[1] - STEP),
+                f"Up moved the square from {before} to {after}, not one step of {STEP}")
+
+    def s_writes_the_saved_game(self):
+        w = self.windows
+        w.x.keys(w.window, "s")
+        shown = w.square()
+        difficulty, x, y, lanes = decode_saved_game(w.saved())
+        w.check(difficulty == 2, f"the saved difficulty is {difficulty}, not 2")
+        w.check((x, y) == shown, f"the saved square is at {(x, y)}, the screen shows {shown}")
+        w.check(len(lanes) == LANES_BY_DIFFICULTY[2], f"{len(lanes)} lanes saved, not 8")
+        self.windows_save = w.saved()
+
+    def windows_save_loads_in_linux(self):
+        self.linux = self.start_linux()
+        linux = self.linux
+        linux.wait_menu()
+        linux.start_game(2)
+        linux.load(self.windows_save)
+        _, x, y, _ = decode_saved_game(self.windows_save)
+        linux.check(linux.square() == (x, y),
+                    f"the Linux program put the Windows save's square at {linux.square()}, "
+                    f"not at {(x, y)}")
+
+    def linux_save_loads_in_windows(self):
+        linux = self.linux
+        linux.x.keys(linux.window, "Left", "Left", "s")
+        linux_save = linux.saved()
+        _, x, y, _ = decode_saved_game(linux_save)
+        self.windows.check(linux.close() == 0, "the Linux program did not end with status 0")
+        self.linux = None
+        w = self.windows
+        w.load(linux_save)
+        w.check(w.square() == (x, y),
+                f"the Windows program put the Linux save's square at {w.square()}, "
+                f"not at {(x, y)}")
+
+    def a_car_hit_ends_the_game(self):
+        w = self.windows
+        lane, x = 3, 200.0
+        lanes = [[] for _ in range(LANES_BY_DIFFICULTY[2])]
+        # A car across the square's place, driving on.
+        lanes[lane].append((0x0000FF, int(x) - 20, 1))
+        w.load(encode_saved_game(2, x, float(wheel_line(lane)), lanes))
+        box = w.wait_window(END_TITLE, 15)
+        w.check(box, "a car on the square showed no Koniec hry box")
+        w.x.keys(box, "Return")
+        w.check(w.x.wait_gone(box, w.process.pid), "the Koniec hry box stayed open")
+
+    def missing_road_is_reported_as_on_linux(self):
+        texts = {}
+        for name, start in (("Windows", self.start_windows), ("Linux", self.start_linux)):
+            folder = os.path.join(self.root, f"bez-cesty-{name}")
+            self.prepare_folder(folder, with_program=name == "Windows")
+            os.remove(os.path.join(folder, "draha.bmp"))
+            player = start(folder)
+            try:
+                player.wait_menu()
+                known = set(player.windows())
+                player.x.click(player.menu, *START_BUTTON)
+                texts[name] = player.report_text(known)
+                player.alive()
+                player.check(player.close() == 0,
+                             f"the {name} program did not end with status 0")
+            finally:
+                player.kill()
+        self.windows.check(MISSING_ROAD in texts["Windows"],
+                           f"the Windows report says {texts['Windows']!r}")
+        self.windows.check(texts["Windows"] == texts["Linux"],
+                           f"the reports differ: Windows {texts['Windows']!r}, "
+                           f"Linux {texts['Linux']!r}")
+
+    def closing_the_menu_ends_the_program(self):
+        status = self.windows.close()
+        self.windows.check(status == 0, f"the program ended with exit status {status}")
+
+
+def main():
+    parser = argparse.ArgumentParser(usage=__doc__)
+    for name in ("--program", "--runtime", "--data", "--linux-program"):
+        parser.add_argument(name, required=True)
+    arguments = parser.parse_args()
+    game = WineGame(arguments)
+    steps = [
+        ("a fresh wine prefix", game.new_prefix),
+        ("the menu appears where Windows puts it", game.menu_appears_where_windows_puts_it),
+        ("the traffic light changes", game.traffic_light_changes),
+        ("Ťažká shows the road and cars in 8 lanes", game.hard_game_shows_road_and_cars),
+        ("Up moves the square one step", game.up_moves_one_step),
+        ("S writes the saved game", game.s_writes_the_saved_game),
+        ("the Windows save loads in the Linux program", game.windows_save_loads_in_linux),
+        ("the Linux save loads in the Windows program", game.linux_save_loads_in_windows),
+        ("a car hit ends the game", game.a_car_hit_ends_the_game),
+        ("a missing road picture is reported as on Linux",
+         game.missing_road_is_reported_as_on_linux),
+        ("closing the menu ends the program", game.closing_the_menu_ends_the_program),
+    ]
+    failure = os.path.abspath("wine-failure.png")
+    try:
+        return run_steps(steps, game.x, failure)
+    finally:
+        game.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
