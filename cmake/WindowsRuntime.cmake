@@ -1,7 +1,8 @@
 # What the Windows program loads beside it: Qt's libraries, Qt's windows
-# platform plugin and MinGW's runtime. They are copied, stripped, into
-# runtime/ in the build tree, where the tests find them too, and installed
-# beside the program.
+# platform plugin, MinGW's runtime, and the fonts the windows are laid out
+# for, which Windows does not ship, with their licences. They are copied
+# (the libraries stripped) into runtime/ in the build tree, where the tests
+# find them too, and installed beside the program.
 find_program(KRELVINA_MINGW_STRIP ${KRELVINA_MINGW_TRIPLET}-strip REQUIRED)
 
 set(KRELVINA_RUNTIME_DIR ${PROJECT_BINARY_DIR}/runtime)
@@ -11,8 +12,13 @@ set(RuntimeSources)
 
 # Source File goes to runtime/Folder/Name, stripped.
 macro(krelvina_runtime_file Source Folder Name)
-    list(APPEND RuntimeCommands COMMAND ${KRELVINA_MINGW_STRIP} --strip-unneeded -o
-         ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name} ${Source})
+    if("${Name}" MATCHES "\\.dll$")
+        list(APPEND RuntimeCommands COMMAND ${KRELVINA_MINGW_STRIP} --strip-unneeded -o
+             ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name} ${Source})
+    else()
+        list(APPEND RuntimeCommands COMMAND ${CMAKE_COMMAND} -E copy ${Source}
+             ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name})
+    endif()
     list(APPEND RuntimeOutputs ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name})
     list(APPEND RuntimeSources ${Source})
     install(FILES ${KRELVINA_RUNTIME_DIR}/${Folder}/${Name}
@@ -33,9 +39,20 @@ foreach(Module IN ITEMS Core Gui Widgets)
 endforeach()
 krelvina_runtime_file($<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> platforms qwindows.dll)
 
+# The window font (Liberation Sans, its bold for the help note) and the
+# title's (DejaVu Serif Bold), from Debian's packages of them.
+foreach(Font IN ITEMS liberation2/LiberationSans-Regular.ttf liberation2/LiberationSans-Bold.ttf
+                      dejavu/DejaVuSerif-Bold.ttf)
+    get_filename_component(FontName ${Font} NAME)
+    krelvina_runtime_file(/usr/share/fonts/truetype/${Font} fonts ${FontName})
+endforeach()
+krelvina_runtime_file(/usr/share/doc/fonts-liberation2/copyright fonts LICENSE-Liberation.txt)
+krelvina_runtime_file(/usr/share/doc/fonts-dejavu-core/copyright fonts LICENSE-DejaVu.txt)
+
 add_custom_command(OUTPUT ${RuntimeOutputs}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${KRELVINA_RUNTIME_DIR}/platforms
+                           ${KRELVINA_RUNTIME_DIR}/fonts
                    ${RuntimeCommands}
                    DEPENDS ${RuntimeSources}
-                   COMMENT "Copying the Windows runtime, stripped")
+                   COMMENT "Copying the Windows runtime and fonts")
 add_custom_target(windows_runtime ALL DEPENDS ${RuntimeOutputs})

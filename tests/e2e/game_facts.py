@@ -1,7 +1,8 @@
 """What the scripts that drive the game from outside know of it: the windows'
 titles and places, where the menu's controls are, the data files, and the
 saved-game format. The end-to-end test, the monkey, the fuzzer's seed maker,
-the clean-system check, the screenshots and the soak take them from here."""
+the clean-system check, the tests under wine, the screenshots and the soak
+take them from here."""
 
 import struct
 

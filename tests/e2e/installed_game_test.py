@@ -429,7 +429,7 @@ def run_steps(steps, x, failure, between=None):
             step()
             if between and number + 1 < len(steps):
                 between()
-        except (CheckFailed, ValueError, subprocess.CalledProcessError,
+        except (CheckFailed, ValueError, OSError, subprocess.CalledProcessError,
                 subprocess.TimeoutExpired) as error:
             x.save_screen(failure)
             print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")

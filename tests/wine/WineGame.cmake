@@ -9,3 +9,15 @@ add_test(NAME wine_game
                  --program $<TARGET_FILE:krelvina> --runtime ${KRELVINA_RUNTIME_DIR}
                  --data ${PROJECT_SOURCE_DIR}/data --linux-program ${KRELVINA_LINUX_PROGRAM})
 set_tests_properties(wine_game PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 600)
+
+# The setup program and the zip, which scripts/windows makes with CPack
+# before it runs the tests, installed, played, updated and uninstalled in a
+# fresh wine prefix.
+set(KRELVINA_WINDOWS_PACKAGES "" CACHE PATH "The folder that holds the setup program and the zip")
+if(KRELVINA_WINDOWS_PACKAGES)
+    set(Packages ${KRELVINA_WINDOWS_PACKAGES}/krelvina-${PROJECT_VERSION})
+    add_test(NAME wine_installer
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/wine_installer_test.py
+                     ${Packages}-setup.exe ${Packages}-win64.zip)
+    set_tests_properties(wine_installer PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 600)
+endif()
