@@ -1,5 +1,5 @@
 # What the Windows program loads beside it: Qt's libraries, Qt's windows
-# platform plugin, MinGW's runtime, and the fonts the windows are laid out
+# platform and style plugins, MinGW's runtime, and the fonts the windows are laid out
 # for, which Windows does not ship, with their licences. They are copied
 # (the libraries stripped) into runtime/ in the build tree, where the tests
 # find them too, and installed beside the program.
@@ -38,6 +38,8 @@ foreach(Module IN ITEMS Core Gui Widgets)
     krelvina_runtime_file($<TARGET_FILE:Qt6::${Module}> . Qt6${Module}.dll)
 endforeach()
 krelvina_runtime_file($<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> platforms qwindows.dll)
+# Windows' own look for the buttons and the list.
+krelvina_runtime_file($<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> styles qwindowsvistastyle.dll)
 
 # The window font (Liberation Sans, its bold for the help note) and the
 # title's (DejaVu Serif Bold), from Debian's packages of them.
@@ -51,7 +53,7 @@ krelvina_runtime_file(/usr/share/doc/fonts-dejavu-core/copyright fonts LICENSE-D
 
 add_custom_command(OUTPUT ${RuntimeOutputs}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${KRELVINA_RUNTIME_DIR}/platforms
-                           ${KRELVINA_RUNTIME_DIR}/fonts
+                           ${KRELVINA_RUNTIME_DIR}/styles ${KRELVINA_RUNTIME_DIR}/fonts
                    ${RuntimeCommands}
                    DEPENDS ${RuntimeSources}
                    COMMENT "Copying the Windows runtime and fonts")

@@ -4,6 +4,7 @@
 // included, as a running program's loop would.
 void RunEventLoopFor(int Milliseconds);
 
-// Runs the event loop for a few milliseconds, until it has waited at least
-// once: image views show what changed when the loop is about to wait.
+// Runs the event loop for a few milliseconds and until it has waited at
+// least once, as a running program's does: image views show what changed
+// when the loop is about to wait.
 void RunEventLoopBriefly();

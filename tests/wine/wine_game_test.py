@@ -94,6 +94,10 @@ class Player:
         """Puts the bytes in the game folder and loads them with N."""
         with open(os.path.join(self.folder, SAVE_FILE), "wb") as saved:
             saved.write(data)
+        # A click gives the window the focus back from another program's
+        # window, as a player would; wine does not take it from the X server
+        # alone.
+        self.x.click(self.window, 5, 5)
         self.x.keys(self.window, "n")
 
     def report_text(self, known):
@@ -119,6 +123,12 @@ class Player:
         return copied.replace("\r\n", "\n")
 
     def close(self):
+        """Closes the game window, if open, then the menu; the exit status."""
+        if self.window:
+            self.x.close_window(self.window)
+            self.check(self.x.wait_gone(self.window, self.process.pid),
+                       "the game window did not close")
+            self.window = None
         self.x.close_window(self.menu)
         try:
             self.process.wait(timeout=30)
@@ -189,6 +199,17 @@ class WineGame:
         w.check(below[0] in BORDER and below[1] in TITLE_BAR,
                 f"the menu's client area opened at {client[:2]}: Windows puts the frame at "
                 f"the stored {MENU_PLACE[:2]}, so it lies a border and a title bar below it")
+        self.windows_title = self.title_as_on_linux(w, "Windows")
+
+    def title_as_on_linux(self, player, name):
+        """The title KRELVINA's red letters cover the same box as the Linux
+        program's: the fonts the windows name are the ones in use."""
+        shot = self.x.grab(player.menu)
+        red = [(x, y) for y in range(0, 60) for x in range(shot.width)
+               if shot.rgb(x, y) == (255, 0, 0)]
+        player.check(red, f"no red title in the {name} menu")
+        xs, ys = [x for x, _ in red], [y for _, y in red]
+        return (min(xs), min(ys), max(xs), max(ys))
 
     def traffic_light_changes(self):
         frames = set()
@@ -238,6 +259,10 @@ class WineGame:
         self.linux = self.start_linux()
         linux = self.linux
         linux.wait_menu()
+        title = self.title_as_on_linux(linux, "Linux")
+        linux.check(all(abs(a - b) <= 2 for a, b in zip(title, self.windows_title)),
+                    f"the title covers {self.windows_title} in the Windows menu and {title} "
+                    f"in the Linux menu: not the same font")
         linux.start_game(2)
         linux.load(self.windows_save)
         _, x, y, _ = decode_saved_game(self.windows_save)
