@@ -28,11 +28,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from game_facts import DATA_FILES, DIFFICULTY_BOX, START_BUTTON  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-DATA_FILES = ("draha.bmp", "semafor.bmp", "pravidla.txt")
-DIFFICULTY_BOX = (150, 67)
-START_BUTTON = (173, 100)
 HARD = 2
 
 

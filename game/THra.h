@@ -21,9 +21,10 @@ using TLane = TRobotGroupOf<TAuto>;
 // is the game's running state.
 class THra {
 public:
-    // Binds and clears the surface, loads and draws the road picture D (from
-    // the game folder), makes
-    // the lanes for difficulty Ob and draws the player. Leaves TT alone.
+    // Binds and clears the surface, loads and draws the road picture D (where
+    // DataFilePath finds it: the game folder, else the installed data
+    // folder), makes the lanes for difficulty Ob and draws the player.
+    // Leaves TT alone.
     THra(TImage* G, const std::string& D, int Ob, TTimer* TT);
     ~THra();
     THra(const THra&) = delete;

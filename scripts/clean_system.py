@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays the installed game on a freshly made system, as root inside it:
-scripts/clean-system copies this file there with tests/e2e/xsession.py and
-tests/e2e/installed_game_test.py beside it.
+scripts/clean-system copies this file there with tests/e2e/xsession.py,
+tests/e2e/game_facts.py and tests/e2e/installed_game_test.py beside it, whose
+step loop runs the checks.
 
 Usage: clean_system.py PLAYER FAILURE_PNG
 Starts the game as PLAYER from / on a private X display, opens a game from
@@ -17,15 +18,15 @@ import sys
 import tempfile
 import time
 
-from installed_game_test import (DIFFICULTY_BOX, GAME_TITLE, LANES_BY_DIFFICULTY, MENU_TITLE,
-                                 SAVE_FILE, START_BUTTON, CheckFailed, decode_saved_game,
-                                 lanes_with_cars, player_corner, read_bmp)
+from game_facts import (DIFFICULTY_BOX, LANES_BY_DIFFICULTY, SAVE_FILE, START_BUTTON, TITLE,
+                        decode_saved_game)
+from installed_game_test import (GAME_TITLE, MENU_TITLE, CheckFailed, lanes_with_cars,
+                                 player_corner, read_bmp, run_steps)
 from xsession import XSession
 
 PROGRAM = "/usr/games/krelvina"
 ROAD = "/usr/share/krelvina/draha.bmp"
-# The menu's title label, in client coordinates, drawn in red.
-TITLE = (48, 8, 248, 41)
+# The menu's title is drawn in red.
 RED = (255, 0, 0)
 # What the windows ask for: the menu's title and the rest of their texts.
 FONTS = [("DejaVu Serif:bold", "DejaVu Serif", "Bold"),
@@ -259,18 +260,9 @@ def main():
         ("the title needs its font", system.title_needs_its_font),
     ]
     try:
-        for name, step in steps:
-            began = time.monotonic()
-            try:
-                step()
-            except (CheckFailed, subprocess.CalledProcessError) as error:
-                system.x.save_screen(failure)
-                print(f"FAILED: {name}: {error}")
-                return 1
-            print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+        return run_steps(steps, system.x, failure)
     finally:
         system.finish()
-    return 0
 
 
 if __name__ == "__main__":

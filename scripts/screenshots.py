@@ -10,12 +10,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from game_facts import DIFFICULTY_BOX, RULES_BUTTON, START_BUTTON  # noqa: E402
 from installed_game_test import lanes_with_cars, read_bmp  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-DIFFICULTY_BOX = (150, 67)
-START_BUTTON = (173, 100)
-RULES_BUTTON = (173, 164)
 HARDEST = 2
 # Long enough for cars to fill most lanes.
 PLAY_SECONDS = 10

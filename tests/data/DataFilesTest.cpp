@@ -45,7 +45,7 @@ std::optional<std::size_t> FirstDifference(const std::vector<char>& A, const std
 
 // The road picture: anything but silver where the player's outline can reach
 // would count as a car.
-TEST(DataRoadPicture, IsSilverWhereverThePlayerCanReach) {
+TEST(TRoadPictureTest, IsSilverWhereverThePlayerCanReach) {
     TBitmap Road;
     Road.LoadFromFile(DataDir + "/draha.bmp");
     ASSERT_EQ(Road.Width(), 500);
@@ -78,7 +78,7 @@ const TLitLamp LitLamps[Frames] = {
     {"Green", 2, 0x3CC800},
 };
 
-class DataTrafficLight : public testing::Test {
+class TTrafficLightTest : public testing::Test {
 protected:
     TBitmap Light;
     void SetUp() override {
@@ -105,7 +105,7 @@ protected:
 };
 
 // The frames sit on a window of the menu's green, so their edges must be it.
-TEST_F(DataTrafficLight, FramesDifferAndStandOnTheMenuGreen) {
+TEST_F(TTrafficLightTest, FramesDifferAndStandOnTheMenuGreen) {
     for (int Frame = 0; Frame < Frames; ++Frame) {
         for (int X : {0, FrameWidth - 1}) {
             for (int Y : {0, Light.Height() - 1}) {
@@ -127,11 +127,11 @@ TEST_F(DataTrafficLight, FramesDifferAndStandOnTheMenuGreen) {
     }
 }
 
-class DataTrafficLightLamp : public DataTrafficLight,
-                             public testing::WithParamInterface<TLitLamp> {};
+class TTrafficLightLampTest : public TTrafficLightTest,
+                              public testing::WithParamInterface<TLitLamp> {};
 
 // A frame shows its own lamp lit and no other.
-TEST_P(DataTrafficLightLamp, OnlyItsOwnLampIsLit) {
+TEST_P(TTrafficLightLampTest, OnlyItsOwnLampIsLit) {
     const TLitLamp& Lamp = GetParam();
     for (const TLitLamp& Other : LitLamps) {
         const std::vector<int> Rows = RowsOf(Lamp.Frame, Other.Colour);
@@ -143,9 +143,9 @@ TEST_P(DataTrafficLightLamp, OnlyItsOwnLampIsLit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, DataTrafficLightLamp, testing::ValuesIn(LitLamps));
+INSTANTIATE_TEST_SUITE_P(Frames, TTrafficLightLampTest, testing::ValuesIn(LitLamps));
 
-TEST_F(DataTrafficLight, RedIsAboveAmberAboveGreen) {
+TEST_F(TTrafficLightTest, RedIsAboveAmberAboveGreen) {
     int PreviousBottom = -1;
     for (const TLitLamp& Lamp : LitLamps) {
         const std::vector<int> Rows = RowsOf(Lamp.Frame, Lamp.Colour);
@@ -161,7 +161,7 @@ struct TGeneratorCase {
     const char* Picture;
 };
 
-class DataGenerator : public testing::TestWithParam<TGeneratorCase> {
+class TDataGeneratorTest : public testing::TestWithParam<TGeneratorCase> {
 protected:
     fs::path Folder = fs::temp_directory_path() / ("krelvina-data-" + std::to_string(getpid()));
     void SetUp() override { fs::create_directories(Folder); }
@@ -188,7 +188,7 @@ protected:
 };
 
 // The committed pictures must never drift from the programs that make them.
-TEST_P(DataGenerator, RemakesTheCommittedPictureByteForByte) {
+TEST_P(TDataGeneratorTest, RemakesTheCommittedPictureByteForByte) {
     const fs::path Made = Folder / GetParam().Picture;
     ASSERT_EQ(Run(Quoted(Made)), 0);
     const std::vector<char> Committed = FileBytes(DataDir + "/" + GetParam().Picture);
@@ -197,13 +197,13 @@ TEST_P(DataGenerator, RemakesTheCommittedPictureByteForByte) {
     EXPECT_FALSE(Difference) << "first different byte at " << *Difference;
 }
 
-TEST_P(DataGenerator, FailsWithoutAPlaceToWrite) {
+TEST_P(TDataGeneratorTest, FailsWithoutAPlaceToWrite) {
     EXPECT_EQ(Run(""), 2);
     EXPECT_EQ(Run(Quoted(Folder / "missing" / "picture.bmp")), 1);
     EXPECT_FALSE(fs::exists(Folder / "missing"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, DataGenerator,
+INSTANTIATE_TEST_SUITE_P(Pictures, TDataGeneratorTest,
                          testing::Values(TGeneratorCase{"Road", "make_draha", "draha.bmp"},
                                          TGeneratorCase{"TrafficLight", "make_semafor",
                                                         "semafor.bmp"}));
@@ -215,7 +215,7 @@ struct TRulesText {
 };
 
 // The rules are shown one line per line of a text box.
-TEST(DataRules, AreUtf8LinesEndingInANewline) {
+TEST(TRulesFileTest, AreUtf8LinesEndingInANewline) {
     const TRulesText Rules;
     ASSERT_FALSE(Rules.Bytes.empty());
     EXPECT_EQ(Rules.Bytes.back(), '\n');
@@ -229,7 +229,7 @@ TEST(DataRules, AreUtf8LinesEndingInANewline) {
     }
 }
 
-TEST(DataRules, NameTheKeysTheMenuAndBothEnds) {
+TEST(TRulesFileTest, NameTheKeysTheMenuAndBothEnds) {
     const TRulesText Rules;
     const QString Lower = Rules.Text.toLower();
     for (const char* Words : {"šípk", "kláves s", "kláves n", "hraj ulozenu hru"}) {
@@ -246,10 +246,10 @@ struct TDifficultyCase {
     int Difficulty;
 };
 
-class DataRulesDifficulty : public testing::TestWithParam<TDifficultyCase> {};
+class TRulesDifficultyTest : public testing::TestWithParam<TDifficultyCase> {};
 
 // The line naming a difficulty must give the lanes the game really has.
-TEST_P(DataRulesDifficulty, GivesTheGamesLaneCount) {
+TEST_P(TRulesDifficultyTest, GivesTheGamesLaneCount) {
     const TRulesText Rules;
     const QString Name = QString::fromUtf8(GetParam().Label);
     const QString Lanes = QString::number(LaneCountFor(GetParam().Difficulty, 0)) + " pruh";
@@ -263,7 +263,7 @@ TEST_P(DataRulesDifficulty, GivesTheGamesLaneCount) {
     EXPECT_EQ(Found, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, DataRulesDifficulty,
+INSTANTIATE_TEST_SUITE_P(Menu, TRulesDifficultyTest,
                          testing::Values(TDifficultyCase{"Easy", "Ľahká", 0},
                                          TDifficultyCase{"Medium", "Stredná", 1},
                                          TDifficultyCase{"Hard", "Ťažká", 2}));

@@ -22,35 +22,18 @@ import sys
 import tempfile
 import time
 
+from game_facts import (DIFFICULTY_BOX, ERROR_REPORT, GAME, GAME_OVER, GAME_PLACE, IMAGE_HEIGHT,
+                        IMAGE_WIDTH, LANES_BY_DIFFICULTY, LIGHT, MENU, MENU_PLACE, MOST_LANES,
+                        PLAYER_START, RULES, RULES_BUTTON, RULES_PLACE, SAVE_FILE, START_BUTTON,
+                        decode_saved_game, encode_saved_game)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
 
-MENU_TITLE = "^Krelvina$"
-GAME_TITLE = "^Krelvina hra$"
-RULES_TITLE = "^Pravidlá hry Krelvina$"
-END_TITLE = "^Koniec hry$"
-REPORT_TITLE = "Chyba"
-SAVE_FILE = "ulozenahra.dat"
+# Titles as the window listing is searched for them.
+MENU_TITLE, GAME_TITLE, RULES_TITLE, END_TITLE = (f"^{title}$" for title in (MENU, GAME, RULES,
+                                                                              GAME_OVER))
+REPORT_TITLE = ERROR_REPORT
 
-# Where each window is stored to open, its client size, and what a window
-# manager puts at the stored position: the menu and the game window have
-# their X windows from the start (their images draw on windows of their
-# own), and Qt places an X window that exists before it is placed by its
-# client area; the rules window is placed by its frame.
-MENU_PLACE = (335, 86, 336, 510, "client")
-GAME_PLACE = (833, 81, 502, 600, "client")
-RULES_PLACE = (353, 166, 460, 380, "frame")
-
-# Client coordinates of the menu's controls: the middle of each.
-DIFFICULTY_BOX = (150, 67)
-START_BUTTON = (173, 100)
-RULES_BUTTON = (173, 164)
-LIGHT = (104, 184, 133, 300)
-
-IMAGE_WIDTH, IMAGE_HEIGHT = 500, 600
 LANE_PITCH, FIRST_WHEEL_LINE = 60, 110
-MOST_LANES = 8
-LANES_BY_DIFFICULTY = {0: 3, 1: 5, 2: 8}
-PLAYER_START = (235.0, 600.0)
 STEP = 5
 SIDE = 30
 YELLOW = (255, 255, 0)
@@ -115,30 +98,6 @@ def colour_in_lane(shot, colour, lane):
     return (min(xs), max(xs)) if xs else None
 
 
-def encode_saved_game(difficulty, x, y, lanes):
-    data = struct.pack("<idd", difficulty, x, y)
-    for cars in lanes:
-        data += struct.pack("<i", len(cars))
-        for colour, position, speed in cars:
-            data += struct.pack("<iii", colour, position, speed)
-    return data
-
-
-def decode_saved_game(data):
-    difficulty, x, y = struct.unpack_from("<idd", data, 0)
-    offset = 20
-    lanes = []
-    for _ in range(LANES_BY_DIFFICULTY[difficulty]):
-        count, = struct.unpack_from("<i", data, offset)
-        offset += 4
-        lanes.append([struct.unpack_from("<iii", data, offset + 12 * car)
-                      for car in range(count)])
-        offset += 12 * count
-    if offset != len(data):
-        raise CheckFailed(f"the saved game has {len(data) - offset} bytes after its last lane")
-    return difficulty, x, y, lanes
-
-
 def expected_frame_start(stored, length, screen):
     """Where a frame of the length opens along one side of the screen: where
     it is stored, or just far enough in to lie on the screen; a frame longer
@@ -169,8 +128,9 @@ class Game:
         self.offset = None
 
     def start(self):
-        env = dict(self.x.env, XDG_DATA_HOME=self.data_home, QT_QPA_PLATFORM="xcb",
-                   ASAN_OPTIONS="detect_leaks=0")
+        # The sanitizer options come from this test's environment, as CTest
+        # sets it (tests/CMakeLists.txt).
+        env = dict(self.x.env, XDG_DATA_HOME=self.data_home, QT_QPA_PLATFORM="xcb")
         env.pop("QT_SCALE_FACTOR", None)
         self.program = subprocess.Popen([os.path.join(self.prefix, "bin/krelvina")],
                                         cwd=self.start_folder, env=env)
@@ -458,6 +418,26 @@ class Game:
                    f"the program ended with exit status {self.program.returncode}")
 
 
+def run_steps(steps, x, failure, between=None):
+    """Runs the named steps in order and prints how each went; stops at the
+    first that fails, keeping the screen of that moment in failure. Between
+    two steps, between() may check that the program still runs. Returns the
+    exit status: 0 when every step passed."""
+    for number, (name, step) in enumerate(steps):
+        began = time.monotonic()
+        try:
+            step()
+            if between and number + 1 < len(steps):
+                between()
+        except (CheckFailed, ValueError, OSError, subprocess.CalledProcessError,
+                subprocess.TimeoutExpired) as error:
+            x.save_screen(failure)
+            print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")
+            return 1
+        print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+    return 0
+
+
 def screen_size(text):
     width, _, height = text.partition("x")
     return int(width), int(height)
@@ -504,20 +484,9 @@ def main():
     failure = os.path.abspath(f"e2e-failure{run}.png")
     try:
         game.start()
-        for name, step in steps:
-            began = time.monotonic()
-            try:
-                step()
-                if name != steps[-1][0]:
-                    game.alive()
-            except (CheckFailed, subprocess.CalledProcessError) as error:
-                game.x.save_screen(failure)
-                print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")
-                return 1
-            print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+        return run_steps(steps, game.x, failure, between=game.alive)
     finally:
         game.finish()
-    return 0
 
 
 if __name__ == "__main__":

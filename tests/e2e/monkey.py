@@ -29,6 +29,9 @@ started again. Status 1 after keys or a close is a finding. The monkey also clos
 menu now and then, which ends the program with status 0 (and lets
 LeakSanitizer look at it); it is then started again too.
 
+The program gets the sanitizer options of the monkey's own environment,
+which CTest sets (tests/CMakeLists.txt); run by hand, give it the same.
+
 Exit status 0 when nothing was found, 1 with a description of each finding."""
 
 import argparse
@@ -46,22 +49,13 @@ import tempfile
 import threading
 import time
 
+from game_facts import (CAR_LENGTH, DATA_FILES, DIFFICULTY_BOX, ERROR_REPORT, GAME, GAME_IMAGE,
+                        IMAGE_WIDTH, LANES_BY_DIFFICULTY, LIGHT, MENU, RESUME_BUTTON, RULES,
+                        RULES_BUTTON, SAVE_FILE, START_BUTTON, check_saved_game,
+                        encode_saved_game)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession, _receive
 
 DEFAULT_SEED = 20261217
-MENU, GAME, RULES = "Krelvina", "Krelvina hra", "Pravidlá hry Krelvina"
-GAME_OVER, ERROR_REPORT = "Koniec hry", "Chyba"
-SAVE_FILE = "ulozenahra.dat"
-DATA_FILES = ("draha.bmp", "semafor.bmp", "pravidla.txt")
-
-# Client coordinates of the menu's controls: the middle of each.
-DIFFICULTY_BOX = (150, 67)
-START_BUTTON = (173, 100)
-RESUME_BUTTON = (173, 132)
-RULES_BUTTON = (173, 164)
-LIGHT = (104, 184, 133, 300)
-GAME_IMAGE = (0, 0, 500, 600)
-
 # A window must show a change within this time. The traffic light changes
 # every 300 ms and the cars every 20 ms, so a second is three missed frames
 # of the light. A look that itself came late (the machine stalled the
@@ -82,10 +76,6 @@ MEMORY_ALLOWANCE_KB = (256 + 128) * 1024
 # Growth must last: this many samples in a row above the bound, one a second.
 MEMORY_SUSTAINED_SAMPLES = 10
 
-LANES_BY_DIFFICULTY = {0: 3, 1: 5, 2: 8}
-IMAGE_WIDTH, IMAGE_HEIGHT = 500, 600
-CAR_LENGTH = 80
-
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 
 OTHER_KEYS = ["a", "x", "q", "space", "Tab", "Escape", "Return", "BackSpace", "Delete",
@@ -94,61 +84,8 @@ OTHER_KEYS = ["a", "x", "q", "space", "Tab", "Escape", "Return", "BackSpace", "D
 ARROWS = ["Up"] * 4 + ["Down"] * 2 + ["Left"] * 2 + ["Right"] * 2
 
 
-def check_saved_game(data):
-    """Why the bytes are not a whole saved game the program writes, or None.
-    A difficulty of -1 (ŠTART with text typed over the difficulty box) keeps
-    the lane count in force, so any of the three lane counts may follow it."""
-    if len(data) < 20:
-        return f"{len(data)} bytes, shorter than the difficulty and the square"
-    difficulty, x, y = struct.unpack_from("<idd", data, 0)
-    if difficulty == -1:
-        reasons = [check_lanes(data, lanes) for lanes in sorted(LANES_BY_DIFFICULTY.values())]
-        if all(reasons):
-            return "difficulty -1, and " + "; ".join(
-                f"as {lanes} lanes: {why}"
-                for lanes, why in zip(sorted(LANES_BY_DIFFICULTY.values()), reasons))
-    elif difficulty not in LANES_BY_DIFFICULTY:
-        return f"difficulty {difficulty}"
-    if not (0 <= x <= IMAGE_WIDTH and 0 <= y <= IMAGE_HEIGHT):
-        return f"the square at ({x}, {y}) is outside the road"
-    return None if difficulty == -1 else check_lanes(data, LANES_BY_DIFFICULTY[difficulty])
-
-
-def check_lanes(data, lanes):
-    """Why the lane blocks after the square are not those lanes' cars, or None."""
-    offset = 20
-    for lane in range(lanes):
-        if offset + 4 > len(data):
-            return f"ends before the car count of lane {lane}"
-        count, = struct.unpack_from("<i", data, offset)
-        offset += 4
-        if count < 0 or offset + 12 * count > len(data):
-            return f"lane {lane}: {count} cars, {len(data) - offset} bytes left"
-        for car in range(count):
-            colour, position, speed = struct.unpack_from("<iii", data, offset)
-            offset += 12
-            if not 0 <= colour <= 0xFFFFFF:
-                return f"lane {lane} car {car}: colour {colour:#x}"
-            if not -CAR_LENGTH <= position <= IMAGE_WIDTH:
-                return f"lane {lane} car {car}: position {position}"
-            if not 1 <= speed <= IMAGE_WIDTH:
-                return f"lane {lane} car {car}: speed {speed}"
-    if offset != len(data):
-        return f"{len(data) - offset} bytes after the last lane"
-    return None
-
-
 def overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
-
-
-def encode_saved_game(difficulty, x, y, lanes):
-    data = struct.pack("<idd", difficulty, x, y)
-    for cars in lanes:
-        data += struct.pack("<i", len(cars))
-        for car in cars:
-            data += struct.pack("<iii", *car)
-    return data
 
 
 class Findings:
@@ -364,14 +301,9 @@ class Monkey:
     # The program.
 
     def environment(self):
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
-        # On X, Qt's D-Bus thread meets libdbus's known leak; lsan.supp names it
-        # by function, which only the full unwinder reaches.
-        env = dict(self.x.env, XDG_DATA_HOME=self.data_home, QT_QPA_PLATFORM="xcb",
-                   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0",
-                   LSAN_OPTIONS=f"suppressions={os.path.abspath(suppressions)}:"
-                                "print_suppressions=0",
-                   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
+        # The sanitizer options come from the monkey's own environment, as
+        # CTest sets it (tests/CMakeLists.txt), where test_limits checks them.
+        env = dict(self.x.env, XDG_DATA_HOME=self.data_home, QT_QPA_PLATFORM="xcb")
         env.pop("QT_SCALE_FACTOR", None)
         return env
 

@@ -13,36 +13,29 @@ Run it again after changing the format: python3 tests/fuzz/make_seeds.py
 
 import math
 import os
-import struct
-
-WIDTH, HEIGHT, KEPT_LANES = 500, 600, 8
-CAR_LENGTH = 80  # a car may wait this far beyond the left edge
-LARGEST_COLOUR = 0xFFFFFF
-LANES = {0: 3, 1: 5, 2: 8, -1: KEPT_LANES}
-START_X, START_Y = 235.0, 600.0
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from game_facts import (CAR_LENGTH, HEADER_SIZE, IMAGE_HEIGHT, IMAGE_WIDTH,  # noqa: E402
+                        LANES_BY_DIFFICULTY, LARGEST_COLOUR, MOST_LANES, PLAYER_START,
+                        encode_header, encode_lane, int32)
+
+WIDTH, HEIGHT = IMAGE_WIDTH, IMAGE_HEIGHT
+# Difficulty -1 keeps the lane count in force: the fuzz target keeps the most.
+KEPT_LANES = MOST_LANES
+LANES = {**LANES_BY_DIFFICULTY, -1: KEPT_LANES}
+HEADER = HEADER_SIZE
 
 
-def int32(value):
-    return struct.pack("<i", value)
-
-
-def game(difficulty, x=START_X, y=START_Y, lanes=None, lane_count=None):
+def game(difficulty, x=PLAYER_START[0], y=PLAYER_START[1], lanes=None, lane_count=None):
     """The bytes of a saved game; lanes is a list of car lists (or a raw
     count for a lane that claims cars it does not hold)."""
     count = LANES.get(difficulty, 0) if lane_count is None else lane_count
     lanes = list(lanes or [])
     lanes += [[]] * (count - len(lanes))
-    out = int32(difficulty) + struct.pack("<dd", x, y)
-    for lane in lanes:
-        if isinstance(lane, int):
-            out += int32(lane)
-            continue
-        out += int32(len(lane))
-        for colour, position, speed in lane:
-            out += int32(colour) + int32(position) + int32(speed)
-    return out
+    return encode_header(difficulty, x, y) + b"".join(
+        int32(lane) if isinstance(lane, int) else encode_lane(lane) for lane in lanes)
 
 
 def car_in(lane, index, car, difficulty=1):
@@ -51,8 +44,6 @@ def car_in(lane, index, car, difficulty=1):
     lanes = [[] for _ in range(lane)] + [[good] * index + [car]]
     return game(difficulty, lanes=lanes)
 
-
-HEADER = 4 + 8 + 8  # difficulty, player x and y
 
 # name: (bytes, None for a game the reader accepts, else a piece of its
 # refusal that names the place and the fault)

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "GameFixture.h"
+#include "Pictures.h"
 
 #include <QImage>
 #include <csignal>
@@ -25,18 +26,6 @@ std::vector<std::uint8_t> FromHex(std::string Hex) {
         Bytes.push_back(static_cast<std::uint8_t>(std::stoi(Hex.substr(I, 2), nullptr, 16)));
     }
     return Bytes;
-}
-
-// Where two pictures of the same size first differ, or nothing.
-std::string FirstDifference(const QImage& Got, const QImage& Expected) {
-    for (int Y = 0; Y < Got.height(); ++Y) {
-        for (int X = 0; X < Got.width(); ++X) {
-            if (Got.pixel(X, Y) != Expected.pixel(X, Y)) {
-                return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
-            }
-        }
-    }
-    return {};
 }
 
 struct TCarState {

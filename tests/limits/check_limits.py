@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails unless every CTest test of a build has a time limit, and every test
-that runs a program built here gets the sanitizer options and the leak
-suppressions.
+that runs something built here gets the sanitizer options and the leak
+suppressions: a test binary run directly, or a program or the build folder
+handed to a Python script, which passes its environment on.
 
 Reads what CTest itself would give each test, so a property lost on its way
 through test discovery shows here.
@@ -13,6 +14,16 @@ import json
 import os
 import subprocess
 import sys
+
+
+def runs_something_built(command, build):
+    """Whether the command or any of its arguments lies in the build folder."""
+    build = os.path.realpath(build)
+    for part in command:
+        path = os.path.realpath(part) if os.path.isabs(part) else None
+        if path and (path == build or path.startswith(build + os.sep)):
+            return True
+    return False
 
 
 def main():
@@ -29,8 +40,7 @@ def main():
         name = test["name"]
         if not properties.get("TIMEOUT", 0) > 0:
             faults.append(f"{name}: no time limit")
-        program = os.path.basename(test.get("command", [""])[0])
-        if program.startswith("python"):
+        if not runs_something_built(test.get("command", []), build):
             continue
         environment = properties.get("ENVIRONMENT", [])
         suppressions = [v.split("suppressions=", 1)[1].split(":", 1)[0]

@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "Random.h"
-#include "RobotUnit.h"
+#include "Surface.h"
 #include "THra.h"
 #include "Timer.h"
 
@@ -18,12 +18,6 @@ const std::string RoadPicturePath = KRELVINA_DATA_DIR "/draha.bmp";
 // The player steps once in this many ticks.
 constexpr int TicksPerStep = 3;
 
-TImage& Surface() {
-    static TImage Image(nullptr, 0, 0, 500, 600);
-    SetImage(&Image);
-    return Image;
-}
-
 } // namespace
 
 void PlayGame(const TGameRun& Run,
@@ -35,15 +29,15 @@ void PlayGame(const TGameRun& Run,
     // Mostly upwards, so that the player crosses the lanes.
     static const char* const Directions[] = {"hore", "hore", "hore", "dole", "vlavo", "vpravo"};
     TTimer Timer(20);
-    THra Hra(&Surface(), RoadPicturePath, Run.Difficulty, &Timer);
+    THra Hra(&TestSurface(), RoadPicturePath, Run.Difficulty, &Timer);
     int Frame = 0;
-    bool More = OnFrame(Frame++, Surface().Picture());
+    bool More = OnFrame(Frame++, TestSurface().Picture());
     for (int Tick = 0; More && Tick < Run.Ticks; ++Tick) {
         Hra.Tik();
-        More = OnFrame(Frame++, Surface().Picture());
+        More = OnFrame(Frame++, TestSurface().Picture());
         if (More && Tick % TicksPerStep == 0) {
             Hra.Smer(Directions[Steps() % std::size(Directions)]);
-            More = OnFrame(Frame++, Surface().Picture());
+            More = OnFrame(Frame++, TestSurface().Picture());
         }
     }
     Hra.Ukonci();

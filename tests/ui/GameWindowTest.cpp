@@ -31,10 +31,8 @@ protected:
     void SetUp() override {
         TUiTest::SetUp();
         Window->OnKeyDown = [this](std::uint16_t& Key) {
-            const std::uint16_t Pressed = Key;
             Delivered.push_back(Key);
             Handler(Key);
-            EXPECT_EQ(Key, Pressed); // the handler leaves the key alone
         };
     }
     void TearDown() override {
@@ -68,6 +66,18 @@ TEST_F(TGameWindowTest, NewGameRunsAndTheKeysMoveThePlayer) {
 
     Press(Qt::Key_S);
     EXPECT_TRUE(fs::is_regular_file(SaveFileName));
+}
+
+// The key comes by reference, as the game's definition has it, and every
+// key the window acts on, or ignores, comes back as it was given.
+TEST_F(TGameWindowTest, KeyHandlerLeavesTheKeyAsItCame) {
+    SetObtiaznost(0);
+    for (const std::uint16_t Key :
+         {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_S, VK_N, std::uint16_t{'A'}}) {
+        std::uint16_t Given = Key;
+        Window->FormKeyDown(Given);
+        EXPECT_EQ(Given, Key) << "key " << Key;
+    }
 }
 
 TEST_F(TGameWindowTest, EndedGameIgnoresMovesAndSavingButLoads) {

@@ -1,6 +1,7 @@
 // Ending the program from the error report, in a real child process that
 // runs the whole program: the three windows and the message loop.
 #include "Application.h"
+#include "DataFolder.h"
 #include "NamedCases.h"
 #include "RobotUnit.h"
 #include "Timer.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -148,34 +150,28 @@ const TDepth Depths[] = {
 
 class TProgramExitTest : public testing::TestWithParam<TDepth> {
 protected:
-    fs::path Home = fs::current_path();
-    fs::path Folder;
+    std::optional<TDataFolder> Folder;
 
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        fs::path Path;
         if (const char* Inherited = std::getenv(FolderVariable)) {
-            Folder = Inherited;
+            Path = Inherited;
         } else {
-            Folder = fs::temp_directory_path() / ("krelvina-exit-" + std::to_string(getpid()));
-            setenv(FolderVariable, Folder.c_str(), 1);
+            Path = ProcessFolder("exit");
+            setenv(FolderVariable, Path.c_str(), 1);
         }
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-        for (const char* Name : {"draha.bmp", "semafor.bmp", "pravidla.txt"}) {
-            fs::copy_file(fs::path(KRELVINA_DATA_DIR) / Name, Folder / Name);
-        }
-        fs::current_path(Folder);
+        Folder.emplace(Path, KRELVINA_DATA_DIR);
     }
     void TearDown() override {
-        fs::current_path(Home);
-        fs::remove_all(Folder);
+        Folder.reset();
         unsetenv(FolderVariable);
     }
 };
 
 TEST_P(TProgramExitTest, QuittingFromTheReportEndsWithStatusOneAndWritesNothing) {
     GetParam().Prepare();
-    const TFolderContent Before = ContentOf(Folder);
+    const TFolderContent Before = ContentOf(Folder->Path());
     EXPECT_EXIT(
         {
             EndTheChildAtADeadline();
@@ -183,7 +179,7 @@ TEST_P(TProgramExitTest, QuittingFromTheReportEndsWithStatusOneAndWritesNothing)
             RunTheProgram();
         },
         testing::ExitedWithCode(1), "");
-    EXPECT_EQ(ContentOf(Folder), Before);
+    EXPECT_EQ(ContentOf(Folder->Path()), Before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TProgramExitTest, testing::ValuesIn(Depths));

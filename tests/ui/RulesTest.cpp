@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -154,11 +156,22 @@ TEST_F(TRulesTest, ShippedRulesFitTheMemoWithoutScrolling) {
     EXPECT_EQ(ScrollRange, 0) << "lines below the memo's edge";
 }
 
-TEST_F(TRulesTest, ShippedRulesAreShown) {
+// The shipped file's lines, split here by hand: the file ends each line with
+// a line feed alone.
+std::vector<std::string> ShippedRulesLines() {
+    std::ifstream File(std::string(KRELVINA_DATA_DIR) + "/pravidla.txt", std::ios::binary);
+    std::vector<std::string> Lines;
+    for (std::string Line; std::getline(File, Line);) {
+        Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+TEST_F(TRulesTest, ShippedRulesAreShownLineForLine) {
+    const std::vector<std::string> Expected = ShippedRulesLines();
+    ASSERT_GT(Expected.size(), 1u) << "the shipped rules are missing";
     TForm3 Rules;
-    const auto Lines = Rules.Memo1.Lines();
-    ASSERT_FALSE(Lines.empty());
-    EXPECT_NE(Lines.front(), "Memo1");
+    EXPECT_EQ(Rules.Memo1.Lines(), Expected);
 }
 
 } // namespace

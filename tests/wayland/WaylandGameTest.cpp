@@ -3,6 +3,8 @@
 // QT_QPA_PLATFORM=wayland. No tool outside can send input to a Wayland
 // window, so the clicks and keys come from here, through Qt's input path.
 #include "Application.h"
+#include "DataFolder.h"
+#include "EventLoop.h"
 #include "THra.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -27,7 +29,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,17 +61,11 @@ QImage OnScreen(const QImage& Picture) {
 // also keeps the saved game, and its three windows.
 class TProgram : public testing::Environment {
 public:
-    static inline fs::path Folder;
+    static inline std::optional<TDataFolder> Folder;
     static inline std::vector<std::string> Messages;
 
     void SetUp() override {
-        Folder = fs::temp_directory_path() / ("krelvina-wayland-" + std::to_string(getpid()));
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-        for (const char* Name : {"draha.bmp", "semafor.bmp", "pravidla.txt"}) {
-            fs::copy_file(fs::path(KRELVINA_DATA_DIR) / Name, Folder / Name);
-        }
-        fs::current_path(Folder);
+        Folder.emplace(ProcessFolder("wayland"), KRELVINA_DATA_DIR);
         // A box would stand over the game; none is expected, so each is
         // recorded and fails the test that caused it.
         Application.OnMessageBox = [](const std::string& Text, const std::string&, int) {
@@ -86,26 +81,18 @@ public:
         // Ends before the loop starts: Run only destroys the windows.
         Application.Halt(0);
         Application.Run();
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(Folder);
+        Folder.reset();
     }
 };
 
 const auto* const Program = testing::AddGlobalTestEnvironment(new TProgram);
-
-// Lets the program run, its timers and the compositor's events included.
-void Wait(int Ms) {
-    QEventLoop Loop;
-    QTimer::singleShot(Ms, &Loop, &QEventLoop::quit);
-    Loop.exec();
-}
 
 bool WaitFor(const std::function<bool()>& Done, int Ms) {
     for (int Waited = 0; !Done(); Waited += 20) {
         if (Waited >= Ms) {
             return false;
         }
-        Wait(20);
+        RunEventLoopFor(20);
     }
     return true;
 }
@@ -208,10 +195,10 @@ void ShowMenu() {
     Form1->Show();
     ASSERT_TRUE(WaitFor([] { return Form1->Window()->windowHandle()->isExposed(); }, 5000))
         << "the compositor never showed the menu";
-    Wait(SettleMs);
+    RunEventLoopFor(SettleMs);
 }
 
-TEST(WaylandGame, RunsOnWaylandAtTheCompositorsScale) {
+TEST(TWaylandGameTest, RunsOnWaylandAtTheCompositorsScale) {
     EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
     ASSERT_NO_FATAL_FAILURE(ShowMenu());
     EXPECT_EQ(Form1->Window()->devicePixelRatioF(), Scale());
@@ -219,7 +206,7 @@ TEST(WaylandGame, RunsOnWaylandAtTheCompositorsScale) {
 
 // The menu stands whole where the compositor put it, each pixel scaled as
 // the screen is, and its traffic light goes on changing there.
-TEST(WaylandGame, MenuShowsItsTrafficLightChanging) {
+TEST(TWaylandGameTest, MenuShowsItsTrafficLightChanging) {
     ASSERT_NO_FATAL_FAILURE(ShowMenu());
     const std::unique_ptr<TBitmap>* Frames[] = {&B1, &B2, &B3};
     std::vector<int> Seen; // the frames shown, a change at a time
@@ -244,7 +231,7 @@ TEST(WaylandGame, MenuShowsItsTrafficLightChanging) {
         if (Seen.empty() || Seen.back() != Shown) {
             Seen.push_back(Shown);
         }
-        Wait(70 * Shot);
+        RunEventLoopFor(70 * Shot);
     }
     EXPECT_GE(Seen.size(), 2U) << "the traffic light did not change on the screen";
 }
@@ -261,7 +248,7 @@ public:
     // False, with a failure added, unless the screen shows the picture.
     bool Look(const std::string& Name) {
         Form2->Timer1.SetEnabled(false);
-        Wait(SettleMs);
+        RunEventLoopFor(SettleMs);
         Picture = OnScreen(Form2->Image1.Picture());
         const QImage Screen = Screenshot(Name);
         Form2->Timer1.SetEnabled(true);
@@ -288,7 +275,7 @@ public:
 void Press(Qt::Key Key) {
     QTest::keyClick(Form2->Window()->windowHandle(), Key);
     // A move shows at the next tick.
-    Wait(60);
+    RunEventLoopFor(60);
 }
 
 // Runs Game inside the game window's modal loop, which a click on ŠTART
@@ -303,11 +290,11 @@ void PlayFromMenu(const std::function<void()>& Game) {
     QTest::mouseClick(Start, Qt::LeftButton);
 }
 
-TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
+TEST(TWaylandGameTest, GameRunsAndAnswersTheKeys) {
     ASSERT_NO_FATAL_FAILURE(ShowMenu());
     // The difficulty stays "Ľahká": a key in the box's text field would make
     // Qt ask a keyboard that a compositor without input devices never has.
-    const fs::path Save = TProgram::Folder / SaveFileName;
+    const fs::path Save = TProgram::Folder->Path() / SaveFileName;
     fs::remove(Save);
 
     bool Played = false;
@@ -330,7 +317,7 @@ TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
         TGameOnScreen Screen;
         ASSERT_TRUE(Screen.Look("game-1"));
         const QImage First = Screen.Picture;
-        Wait(300);
+        RunEventLoopFor(300);
         ASSERT_TRUE(Screen.Look("game-2"));
         const QRect Lanes(0, 0, 500 * Scale(), LanesBottom * Scale());
         EXPECT_NE(First.copy(Lanes), Screen.Picture.copy(Lanes))
@@ -374,7 +361,7 @@ TEST(WaylandGame, GameRunsAndAnswersTheKeys) {
             BoxShown = true;
             EXPECT_EQ(Box->text(), QStringLiteral("Prehral/a si. Zrazilo ťa auto!"));
             EXPECT_TRUE(WaitFor([Box] { return Box->windowHandle()->isExposed(); }, 5000));
-            Wait(SettleMs);
+            RunEventLoopFor(SettleMs);
             const QImage Shown = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage Screen = Screenshot("lost");
             Box->close();

@@ -20,13 +20,14 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+from game_facts import (  # noqa: E402
+    DATA_FILES, DIFFICULTY_BOX, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, PLAYER_START, SAVE_FILE,
+    START_BUTTON, decode_saved_game, encode_saved_game)
 from installed_game_test import (  # noqa: E402
-    DIFFICULTY_BOX, END_TITLE, GAME_TITLE, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, MENU_TITLE,
-    PLAYER_START, REPORT_TITLE, SAVE_FILE, START_BUTTON, STEP, CheckFailed, decode_saved_game, encode_saved_game, lanes_with_cars, player_corner,
-    read_bmp, wheel_line)
+    END_TITLE, GAME_TITLE, MENU_TITLE, REPORT_TITLE, STEP, CheckFailed, lanes_with_cars,
+    player_corner, read_bmp, run_steps, wheel_line)
 from xsession import XSession  # noqa: E402
 
-DATA_FILES = ("draha.bmp", "semafor.bmp", "pravidla.txt")
 # Windows places a window by its frame: the client area opens below the
 # stored point by the title bar and beside it by the border.
 TITLE_BAR = range(15, 41)
@@ -356,19 +357,9 @@ def main():
     ]
     failure = os.path.abspath("wine-failure.png")
     try:
-        for name, step in steps:
-            began = time.monotonic()
-            try:
-                step()
-            except (CheckFailed, subprocess.CalledProcessError,
-                    subprocess.TimeoutExpired) as error:
-                game.x.save_screen(failure)
-                print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")
-                return 1
-            print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+        return run_steps(steps, game.x, failure)
     finally:
         game.finish()
-    return 0
 
 
 if __name__ == "__main__":

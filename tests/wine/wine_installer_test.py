@@ -20,9 +20,9 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+from game_facts import DIFFICULTY_BOX, SAVE_FILE, START_BUTTON, decode_saved_game  # noqa: E402
 from installed_game_test import (  # noqa: E402
-    DIFFICULTY_BOX, GAME_TITLE, MENU_TITLE, SAVE_FILE, START_BUTTON, CheckFailed,
-    decode_saved_game, player_corner)
+    GAME_TITLE, MENU_TITLE, CheckFailed, player_corner, run_steps)
 from xsession import XSession  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krelvina"
@@ -266,19 +266,9 @@ def main():
     ]
     failure = os.path.abspath("wine-installer-failure.png")
     try:
-        for name, step in steps:
-            began = time.monotonic()
-            try:
-                step()
-            except (CheckFailed, subprocess.CalledProcessError, subprocess.TimeoutExpired,
-                    OSError) as error:
-                test.wine.x.save_screen(failure)
-                print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")
-                return 1
-            print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
+        return run_steps(steps, test.wine.x, failure)
     finally:
         test.wine.finish()
-    return 0
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@ class QImage;
 class TGraphic;
 
 enum class TBrushStyle { bsSolid, bsClear };
+// Part of the game's defined interface: its robots set a solid pen and flood
+// fill in surface mode. Solid and surface mode are the only kinds there are,
+// so nothing reads either value.
 enum class TPenStyle { psSolid };
 enum class TFillStyle { fsSurface };
 
@@ -33,7 +36,7 @@ struct TFont {
 
 // Draws on a 32-bit picture that someone else owns (an image control or a
 // bitmap). Nothing is antialiased: every primitive paints whole pixels in
-// exactly its colour, because the game reads these pixels back.
+// exactly its colour, because whoever draws may read these pixels back.
 class TCanvas {
 public:
     // Picture must outlive the canvas and stay the same object: its owner

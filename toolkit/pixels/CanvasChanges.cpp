@@ -14,7 +14,7 @@ TRect Bounding(const TRect& A, const TRect& B) {
             std::max(A.Bottom, B.Bottom)};
 }
 
-// A car's dots, lines and fill overlap one another; kept as one bounding
+// A shape's dots, lines and fill overlap one another; kept as one bounding
 // box, their pixels are copied back and compared once, not once for each.
 void Add(std::vector<TRect>& Rects, const TRect& Rect) {
     for (TRect& Kept : Rects) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// A colour value as the game stores it: 0x00BBGGRR, red in the low byte.
+// A colour value as a picture's user gives it: 0x00BBGGRR, red in the low byte.
 using TColor = std::int32_t;
 
 constexpr TColor clBlack = 0x000000;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Surface coordinates are whole pixels; they are 64-bit so that a robot far
-// outside the picture still draws the visible part of its line correctly.
+// Surface coordinates are whole pixels; they are 64-bit so that a line from
+// far outside the picture still covers its visible part correctly.
 using TCoord = long long;
 
 // Left and top are inside the rectangle, right and bottom are not.

@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t RedMask = 0xFF0000, GreenMask = 0x00FF00, BlueMask = 0x0000FF;
 constexpr int BytesPerPixel = 4;
 // Puts whose errors are still looked for. An error comes back within a
-// turn or two of the event loop; a game puts at most a few times a tick.
+// turn or two of the event loop; a view puts a few rectangles a frame.
 constexpr std::size_t MostUnanswered = 256;
 
 // Whether sequence number A comes before B, or is B; they wrap around.

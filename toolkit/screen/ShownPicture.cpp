@@ -6,7 +6,7 @@
 
 namespace {
 
-// The touched rectangles overlap: a moving car brings a dozen for where it
+// The touched rectangles overlap: a moving shape brings a dozen for where it
 // was and as many for where it is. Those that overlap are merged into their
 // bounding box until none do, so every pixel is compared once; an exact
 // union would cost more than the few pixels it leaves out.

@@ -7,8 +7,8 @@
 #include <vector>
 
 // What a window last showed of a picture, and how the picture differs from
-// it now. The window repaints only those pixels: a game redraws its whole
-// picture every tick, but from one tick to the next only a few cars move.
+// it now. The window repaints only those pixels: a picture drawn afresh
+// every frame often differs from the last in a few small places.
 class TShownPicture {
 public:
     // What was shown is kept in Memory while that has the picture's size,

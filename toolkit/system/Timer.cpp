@@ -5,7 +5,7 @@
 #include <QTimer>
 
 TTimer::TTimer(int Interval) : Timer(std::make_unique<QTimer>()), TimerInterval(Interval) {
-    // A coarse timer would stretch a 20 ms tick to 30 ms and slow the game.
+    // A coarse timer would stretch a 20 ms interval to 30 ms.
     Timer->setTimerType(Qt::PreciseTimer);
     Timer->setInterval(Interval);
     QObject::connect(Timer.get(), &QTimer::timeout, [this] {

@@ -13,7 +13,7 @@ namespace {
 
 // The window a box belongs over: the modal one in front, else the active
 // one, else the main window; a box without a parent would stand in the
-// middle of the screen, far from the game.
+// middle of the screen, far from the window it speaks of.
 QWidget* BoxParent(const TForm* MainForm) {
     if (QWidget* Modal = QApplication::activeModalWidget()) {
         return Modal;
@@ -34,10 +34,6 @@ TApplication::~TApplication() = default;
 
 TForm* TApplication::MainForm() const {
     return std::ranges::find(AllForms(), Main) != AllForms().end() ? Main : nullptr;
-}
-
-bool TApplication::Terminated() const {
-    return ProgramEnding();
 }
 
 int TApplication::Run() {
@@ -89,9 +85,9 @@ void TApplication::ShowException(const std::exception& Error) {
     QPushButton* Quit =
         Box.addButton(QStringLiteral("Ukončiť program"), QMessageBox::DestructiveRole);
     // Enter, Esc and the window's close button all continue: only a deliberate
-    // choice of the other button ends the program. The arrows a player steers
-    // with can move the focus onto it; it must not then become the button
-    // Enter presses.
+    // choice of the other button ends the program. Arrow keys still held for
+    // the window below can move the focus onto it; it must not then become
+    // the button Enter presses.
     Quit->setAutoDefault(false);
     Box.setDefaultButton(Continue);
     Box.setEscapeButton(Continue);

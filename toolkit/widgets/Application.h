@@ -49,10 +49,8 @@ public:
     int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
     // Ends the program with the exit status, from any depth of handlers.
     void Halt(int ExitCode);
-    // True once the program is ending.
-    bool Terminated() const;
     // The standard report of an unhandled error over the active window: the
-    // player continues (also Esc or closing the box) or ends the program.
+    // user continues (also Esc or closing the box) or ends the program.
     // Errors escaping a handler come here.
     void ShowException(const std::exception& Error);
 

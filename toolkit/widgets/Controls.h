@@ -82,9 +82,9 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     const std::vector<TControl*>& Controls() const { return Children; }
-    // Windows that show moving pictures ask for this, as the game's windows
-    // do. Kept so that a window says what it asks for, though nothing reads
-    // it: Qt double-buffers every widget anyway.
+    // Windows that show moving pictures ask for this. Part of the game's
+    // defined interface, though nothing reads it: Qt double-buffers every
+    // widget anyway.
     bool DoubleBuffered = false;
     QWidget* Window() const { return FormWindow.get(); }
 

@@ -31,7 +31,7 @@ TImageView::TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
     setAttribute(Qt::WA_PaintOnScreen, Sharing);
     // Changes are shown when the event loop is about to wait: after the
     // handler that drew them has returned, and before a box it opened waits
-    // for the player. Posting an event for it instead would wake the loop
+    // for an answer. Posting an event for it instead would wake the loop
     // once more on every tick.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] {

@@ -44,10 +44,6 @@ void TButton::Click() {
     }
 }
 
-std::string TButton::Caption() const {
-    return Button->text().toStdString();
-}
-
 TLabel::TLabel(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption)
     : TControl(Owner), Label(Place(new QLabel(Owner->Window()), Left, Top, Width, Height)) {
     Label->setText(ToQString(Caption));
@@ -62,10 +58,6 @@ void TLabel::SetFont(const TLabelFont& Font) {
     QPalette Colours = Label->palette();
     Colours.setColor(QPalette::WindowText, QColor::fromRgb(ToRgb(Font.Color)));
     Label->setPalette(Colours);
-}
-
-std::string TLabel::Caption() const {
-    return Label->text().toStdString();
 }
 
 TComboBox::TComboBox(TForm* Owner, int Left, int Top, int Width, int Height,

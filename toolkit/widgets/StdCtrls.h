@@ -20,7 +20,6 @@ public:
     std::function<void()> OnClick;
     // What a click of the mouse does.
     void Click();
-    std::string Caption() const;
 
 private:
     QPushButton* Button; // the control's widget
@@ -41,7 +40,6 @@ public:
     TLabel(TForm* Owner, int Left, int Top, int Width, int Height, const std::string& Caption);
 
     void SetFont(const TLabelFont& Font);
-    std::string Caption() const;
 
 private:
     QLabel* Label; // the control's widget

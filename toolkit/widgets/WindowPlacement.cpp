@@ -29,7 +29,7 @@ QMargins FrameMargins(const QWidget& Window) {
 // window some time after it is shown, and Qt learns the frame's size only
 // then; the window may not even move, so the watch looks again whenever the
 // window moves, is uncovered or becomes active, and places it again when
-// the frame's margins have changed. A move of the player's own keeps the
+// the frame's margins have changed. A move of the user's own keeps the
 // margins and is left alone.
 class TFrameWatch : public QObject {
 public:

@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 #include "Controls.h"
+#include "Pictures.h"
 
 #include <QImage>
 #include <algorithm>
@@ -12,18 +13,6 @@ namespace {
 
 constexpr int Width = 60;
 constexpr int Height = 40;
-
-// Names the first pixel where the two pictures differ, or is empty.
-std::string FirstDifference(const QImage& Got, const QImage& Expected) {
-    for (int Y = 0; Y < Height; ++Y) {
-        for (int X = 0; X < Width; ++X) {
-            if (Got.pixel(X, Y) != Expected.pixel(X, Y)) {
-                return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
-            }
-        }
-    }
-    return {};
-}
 
 // Names the first pixel that differs between the pictures outside every
 // change, or is empty.

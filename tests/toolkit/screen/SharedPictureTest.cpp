@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "EventLoop.h"
 #include "ImageView.h"
+#include "Pictures.h"
 #include "StdCtrls.h"
 
 #include <QGuiApplication>
@@ -77,21 +78,6 @@ QImage AsShown(QWidget& View, const QImage& Picture) {
     Painter.drawImage(0, 0, Picture);
     Painter.end();
     return AtDepth(Scaled, View.screen()->depth());
-}
-
-// Empty when the pictures are the same, or where they first differ.
-std::string FirstDifference(const QImage& Shown, const QImage& Expected) {
-    if (Shown.size() != Expected.size()) {
-        return "the window shows a picture of another size";
-    }
-    for (int Y = 0; Y < Expected.height(); ++Y) {
-        for (int X = 0; X < Expected.width(); ++X) {
-            if (Shown.pixel(X, Y) != Expected.pixel(X, Y)) {
-                return "first difference at " + std::to_string(X) + "," + std::to_string(Y);
-            }
-        }
-    }
-    return {};
 }
 
 // The screen may show a picture only after the server has asked for it

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(TRandom, BoundsFollowTheSignRule) {
+TEST(TRandomTest, BoundsFollowTheSignRule) {
     SetRandSeed(7);
     // For N < 0 the top value 0 comes only from a raw draw of exactly 0
     // (odds 1 in 2^32), so a sample shows N+1 ... -1.
@@ -24,7 +24,7 @@ TEST(TRandom, BoundsFollowTheSignRule) {
     }
 }
 
-TEST(TRandom, ExtremeBoundsStayInRange) {
+TEST(TRandomTest, ExtremeBoundsStayInRange) {
     SetRandSeed(1);
     for (int I = 0; I < 1000; ++I) {
         const int Low = Random(INT32_MIN);
@@ -38,7 +38,7 @@ TEST(TRandom, ExtremeBoundsStayInRange) {
 // gives floor(U * N) for N, floor(U * 2N) in {2A, 2A + 1} for 2N, and
 // floor(-U * N) = -A - 1 for the negative bound -N-1 (U * N is never whole
 // for these bounds unless U is 0).
-TEST(TRandom, OneDrawIsScaledByTheBound) {
+TEST(TRandomTest, OneDrawIsScaledByTheBound) {
     for (const int N : {1, 3, 20, 1000, 123456789}) {
         for (std::uint32_t Seed = 1; Seed <= 200; ++Seed) {
             SetRandSeed(Seed);

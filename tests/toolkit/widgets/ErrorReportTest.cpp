@@ -13,29 +13,41 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 // Runs Answer on the first box that comes up modally, as a person would
 // answer it once they see it: when it has the keyboard's focus, or after a
-// while without it.
-void AnswerBoxWith(std::function<void(QMessageBox&)> Answer) {
-    auto* Poll = new QTimer;
-    Poll->setInterval(5);
+// while without it. Keeps what the box said and whether the answer ran, so
+// that a test can tell a box answered from a box that never came; a box that
+// has not come when this goes is not waited for any more.
+class TBoxAnswer {
+public:
+    explicit TBoxAnswer(std::function<void(QMessageBox&)> Answer) {
+        Poll.setInterval(5);
+        Waited.start();
+        QObject::connect(&Poll, &QTimer::timeout, [this, Answer] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            const QWidget* Focus = QApplication::focusWidget();
+            const bool Focused = Box && Focus && Box->isAncestorOf(Focus);
+            if (Box && Box->isVisible() && (Focused || Waited.hasExpired(2000))) {
+                Poll.stop();
+                Text = Box->text().toStdString();
+                Answer(*Box);
+                Answered = true;
+            }
+        });
+        Poll.start();
+    }
+
+    std::string Text;      // what the box said
+    bool Answered = false; // the answer ran on it
+
+private:
+    QTimer Poll;
     QElapsedTimer Waited;
-    Waited.start();
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Answer, Waited] {
-        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        const QWidget* Focus = QApplication::focusWidget();
-        const bool Focused = Box && Focus && Box->isAncestorOf(Focus);
-        if (Box && Box->isVisible() && (Focused || Waited.hasExpired(2000))) {
-            Poll->stop();
-            Poll->deleteLater();
-            Answer(*Box);
-        }
-    });
-    Poll->start();
-}
+};
 
 QPushButton* ButtonCalled(QMessageBox& Box, const char* Caption) {
     for (QAbstractButton* Button : Box.buttons()) {
@@ -77,8 +89,9 @@ struct TErrorReportTest : testing::Test {
     }
     void TearDown() override { Application.OnHalt = nullptr; }
 
+    static constexpr const char* ReportedError = "Súbor „draha.bmp“ chýba";
     void Report() {
-        Guard([] { throw std::runtime_error("Súbor „draha.bmp“ chýba"); });
+        Guard([] { throw std::runtime_error(ReportedError); });
     }
 };
 
@@ -117,25 +130,25 @@ class TErrorReportAnswerTest : public TErrorReportTest,
                                public testing::WithParamInterface<TAnswer> {};
 
 TEST_P(TErrorReportAnswerTest, OnlyTheQuitButtonEndsTheProgram) {
-    AnswerBoxWith(GetParam().Answer);
+    TBoxAnswer Answer(GetParam().Answer);
     Report();
+    EXPECT_EQ(Answer.Text, ReportedError);
+    EXPECT_TRUE(Answer.Answered);
     EXPECT_EQ(Halted, GetParam().Halted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TErrorReportAnswerTest, testing::ValuesIn(Answers));
 
 TEST_F(TErrorReportTest, ShowsTheErrorWithBothChoices) {
-    QString Text;
     QStringList Captions;
-    AnswerBoxWith([&](QMessageBox& Box) {
-        Text = Box.text();
+    TBoxAnswer Answer([&](QMessageBox& Box) {
         for (QAbstractButton* Button : Box.buttons()) {
             Captions << Button->text();
         }
         Box.close();
     });
     Report();
-    EXPECT_EQ(Text.toStdString(), "Súbor „draha.bmp“ chýba");
+    EXPECT_EQ(Answer.Text, ReportedError);
     Captions.sort();
     EXPECT_EQ(Captions.join('|').toStdString(), "Pokračovať|Ukončiť program");
 }
@@ -161,7 +174,7 @@ TEST_P(TBoxPlaceTest, OpensOverTheWindowInFront) {
     Game.SetPosition(10, 10);
     QRect GameFrame, BoxFrame;
     QWidget* Parent = nullptr;
-    AnswerBoxWith([&](QMessageBox& Box) {
+    TBoxAnswer Answer([&](QMessageBox& Box) {
         GameFrame = Game.Window()->frameGeometry();
         BoxFrame = Box.frameGeometry();
         Parent = Box.parentWidget();
@@ -172,6 +185,7 @@ TEST_P(TBoxPlaceTest, OpensOverTheWindowInFront) {
         Game.Window()->close();
     });
     Game.ShowModal();
+    ASSERT_TRUE(Answer.Answered) << "no box came up";
     EXPECT_EQ(Parent, Game.Window());
     EXPECT_TRUE(GameFrame.contains(BoxFrame.center()))
         << BoxFrame.x() << "," << BoxFrame.y() << " not over " << GameFrame.x() << ","

@@ -1,24 +1,16 @@
 #include "Application.h"
 #include "Controls.h"
+#include "EventLoop.h"
 #include "Keys.h"
 #include "Timer.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-
-// Lets the event loop run for a while.
-void RunEventsFor(int Milliseconds) {
-    QEventLoop Loop;
-    QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
-    Loop.exec();
-}
 
 struct TEventBoundaryTest : testing::Test {
     std::vector<std::string> Reports;
@@ -34,11 +26,11 @@ TEST_F(TEventBoundaryTest, TimerTicksOnlyWhileEnabled) {
     TTimer Timer(5);
     int Ticks = 0;
     Timer.OnTimer = [&] { ++Ticks; };
-    RunEventsFor(50);
+    RunEventLoopFor(50);
     EXPECT_EQ(Ticks, 0);
 
     Timer.SetEnabled(true);
-    RunEventsFor(100);
+    RunEventLoopFor(100);
     EXPECT_GT(Ticks, 0);
     EXPECT_TRUE(Timer.Enabled());
 
@@ -47,9 +39,9 @@ TEST_F(TEventBoundaryTest, TimerTicksOnlyWhileEnabled) {
         ++Ticks;
         Timer.SetEnabled(false);
     };
-    RunEventsFor(30);
+    RunEventLoopFor(30);
     const int Stopped = Ticks;
-    RunEventsFor(50);
+    RunEventLoopFor(50);
     EXPECT_EQ(Ticks, Stopped);
     EXPECT_FALSE(Timer.Enabled());
 }
@@ -62,7 +54,7 @@ TEST_F(TEventBoundaryTest, ErrorInATimerHandlerIsReportedAndTheTimerGoesOn) {
         throw std::runtime_error("Cannot open \"draha.bmp\"");
     };
     Timer.SetEnabled(true);
-    RunEventsFor(100);
+    RunEventLoopFor(100);
     ASSERT_GE(Ticks, 2);
     EXPECT_EQ(Reports.size(), static_cast<std::size_t>(Ticks));
     EXPECT_EQ(Reports.front(), "Cannot open \"draha.bmp\"");

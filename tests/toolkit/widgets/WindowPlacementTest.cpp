@@ -17,19 +17,19 @@ struct TPlacementCase {
     QPoint Expected;
 };
 
-class TWindowPlacement : public testing::TestWithParam<TPlacementCase> {};
+class TWindowPlacementTest : public testing::TestWithParam<TPlacementCase> {};
 
 // The game window's frame (502 x 600 client, a 1-pixel border and a
 // 22-pixel title bar) at its stored place, on screens of several sizes.
 const QRect GameFrame(833, 81, 504, 624);
 
-TEST_P(TWindowPlacement, MovesTheFrameOntoTheAreaJustFarEnough) {
+TEST_P(TWindowPlacementTest, MovesTheFrameOntoTheAreaJustFarEnough) {
     const TPlacementCase& Case = GetParam();
     EXPECT_EQ(PlacedFrameTopLeft(Case.Frame, Case.Available), Case.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TWindowPlacement,
+    Cases, TWindowPlacementTest,
     testing::Values(
         TPlacementCase{"FitsOnALargeScreen", GameFrame, {0, 0, 1600, 1000}, {833, 81}},
         TPlacementCase{"TouchesEveryEdgeExactly", {0, 0, 1280, 720}, {0, 0, 1280, 720}, {0, 0}},
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The hook in showing a form, on the test screen (the offscreen platform's,
 // with no window manager). A window's position is its frame's.
-class TFormOnScreen : public testing::Test {
+class TFormOnScreenTest : public testing::Test {
 protected:
     QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
     TForm Form{"okno", 300, 200};
@@ -67,7 +67,7 @@ protected:
 };
 
 // Near the screen's bottom-right corner, room left for a small frame.
-TEST_F(TFormOnScreen, AWindowThatFitsOpensWhereAnyWindowWould) {
+TEST_F(TFormOnScreenTest, AWindowThatFitsOpensWhereAnyWindowWould) {
     const QPoint Stored(Screen.right() + 1 - 300 - 10, Screen.bottom() + 1 - 200 - 10);
     QWidget Plain;
     Plain.resize(300, 200);
@@ -78,7 +78,7 @@ TEST_F(TFormOnScreen, AWindowThatFitsOpensWhereAnyWindowWould) {
     EXPECT_EQ(Window.geometry(), Plain.geometry());
 }
 
-TEST_F(TFormOnScreen, AWindowOffTheScreenOpensMovedOntoItKeepingItsSize) {
+TEST_F(TFormOnScreenTest, AWindowOffTheScreenOpensMovedOntoItKeepingItsSize) {
     Form.SetPosition(Screen.right() - 250, Screen.bottom() - 20);
     Form.Show();
     EXPECT_EQ(Window.size(), QSize(300, 200));

@@ -1,5 +1,6 @@
 // The binding of the drawing surface happens once per process, so this file
-// is its own test binary and tells the whole story in one test.
+// is a test binary of its own and tells the story of the search in one test;
+// BindingImageTest.cpp binds an image given by its caller in another.
 #include "Application.h"
 #include "Controls.h"
 #include "RobotUnit.h"
@@ -14,7 +15,7 @@ struct THalted {
     int ExitCode;
 };
 
-struct TBindingTest : testing::Test {
+struct TBindingSearchTest : testing::Test {
     std::vector<std::string> Messages;
 
     void SetUp() override {
@@ -41,7 +42,7 @@ struct TBindingTest : testing::Test {
     }
 };
 
-TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
+TEST_F(TBindingSearchTest, SearchesOnceAndKeepsTheFirstImage) {
     ASSERT_EQ(MyImage, nullptr);
 
     // No window at all: the program cannot go on and ends as a failure.
@@ -83,21 +84,6 @@ TEST_F(TBindingTest, SearchesOnceAndKeepsTheFirstImage) {
     // The main window is about to go: take it back out of the application.
     // The binding outlives First, so nothing may draw after this test.
     Application.SetMainForm(nullptr);
-}
-
-TEST(TBindingWithoutSearch, ExplicitImageIsClearedWhite) {
-    if (MyImage) {
-        GTEST_SKIP() << "runs only in a fresh process (as CTest runs it)";
-    }
-    TImage Image(nullptr, 0, 0, 20, 10);
-    Image.Canvas().Brush.Color = clRed;
-    Image.Canvas().FillRect(Image.ClientRect());
-    SetImage(&Image);
-    EXPECT_EQ(MyImage, &Image);
-    EXPECT_EQ(Image.Canvas().Pixel(19, 9), clWhite);
-    TRobot Robot;
-    EXPECT_EQ(Robot.FX, 10);
-    EXPECT_EQ(Robot.FY, 5);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
-#pragma once
+#include "EventLoop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
-// Runs the event loop for a few milliseconds and until it has waited at
-// least once, as a running program's does: image views show what changed
-// when the loop is about to wait. A timer alone does not promise the wait:
-// Windows' loop can see it expire while it still has events to handle.
-inline void RunEventLoopBriefly() {
+void RunEventLoopFor(int Milliseconds) {
+    QEventLoop Loop;
+    QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
+    Loop.exec();
+}
+
+// A timer alone does not promise the wait: Windows' loop can see it expire
+// while it still has events to handle.
+void RunEventLoopBriefly() {
     constexpr int Milliseconds = 5;
     QEventLoop Loop;
     bool Waited = false;
