@@ -10,6 +10,9 @@
 # build/release/bench/repaint_floor, it measures that window instead, which
 # only changes two car-sized areas every tick and shows them through the
 # game's image control: what no game can go below.
+#
+# With KRELVINA_PERF_DATA set, perf records the program's call chains into
+# that file over the same span (bench/profile.sh sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Program=$(realpath "${1:-build/release/ui/krelvina}")
@@ -64,7 +67,12 @@ sleep "$WarmUp"
 
 GameBefore=$(cpu_ticks "$Game")
 ServerBefore=$(cpu_ticks "$Xserver")
-sleep "$Seconds"
+if [ -n "${KRELVINA_PERF_DATA:-}" ]; then
+    perf record -q -e cpu-clock -F 2000 --call-graph dwarf,16384 -p "$Game" \
+        -o "$KRELVINA_PERF_DATA" -- sleep "$Seconds" >/dev/null 2>&1
+else
+    sleep "$Seconds"
+fi
 GameAfter=$(cpu_ticks "$Game")
 ServerAfter=$(cpu_ticks "$Xserver")
 if [ -n "${KRELVINA_SCREENSHOT:-}" ]; then

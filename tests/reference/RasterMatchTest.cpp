@@ -129,6 +129,26 @@ std::string Line(TRandom& Random, TPair& Pair) {
     return LineOfWidth(Random, Pair, static_cast<int>(Between(Random, 1, 12)));
 }
 
+// Level and upright lines, as most of a car's strokes are: near and far
+// ends, any width, either direction.
+std::string AxisLine(TRandom& Random, TPair& Pair) {
+    const bool Level = Random() % 2 == 0;
+    const TCoord Across =
+        Level ? NearOrFar(Random, PictureHeight) : NearOrFar(Random, PictureWidth);
+    const TCoord From = Level ? NearOrFar(Random, PictureWidth) : NearOrFar(Random, PictureHeight);
+    const TCoord To = Level ? NearOrFar(Random, PictureWidth) : NearOrFar(Random, PictureHeight);
+    const int Width = static_cast<int>(Between(Random, 0, 12));
+    const std::uint32_t Colour = AnyColour(Random);
+    const TCoord X1 = Level ? From : Across, Y1 = Level ? Across : From;
+    const TCoord X2 = Level ? To : Across, Y2 = Level ? Across : To;
+    LinePixels(Pair.FastPixels(), X1, Y1, X2, Y2, Width, Colour);
+    Reference::LinePixels(Pair.SlowPixels(), X1, Y1, X2, Y2, Width, Colour);
+    std::ostringstream Text;
+    Text << "line of width " << Width << " from (" << X1 << ", " << Y1 << ") to (" << X2 << ", "
+         << Y2 << ")";
+    return Text.str();
+}
+
 std::string WidePen(TRandom& Random, TPair& Pair) {
     return LineOfWidth(Random, Pair, static_cast<int>(Between(Random, 13, 400)));
 }
@@ -196,7 +216,8 @@ TEST_P(TRasterMatchTest, EveryPixelAsTheReference) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TRasterMatchTest,
     testing::Values(TShapeCase{"Dots", Dot, 600}, TShapeCase{"Ellipses", Ellipse, 600},
-                    TShapeCase{"Lines", Line, 600}, TShapeCase{"WidePens", WidePen, 40},
+                    TShapeCase{"Lines", Line, 600}, TShapeCase{"AxisLines", AxisLine, 600},
+                    TShapeCase{"WidePens", WidePen, 40},
                     TShapeCase{"OutlinesAndFills", OutlineAndFill, 600}),
     [](const testing::TestParamInfo<TShapeCase>& Info) { return Info.param.Name; });
 

@@ -188,6 +188,17 @@ class WineGame:
         subprocess.run(["wineboot", "--init"], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
 
+    def version_reaches_the_caller(self):
+        """--version and --help answer on the output the program was started
+        with, though it is a windowed program."""
+        program = os.path.join(self.folder, "krelvina.exe")
+        for option, expected in (("--version", "krelvina 1.0.0\n"), ("--help", "--version")):
+            answer = subprocess.run(["wine", program, option], env=self.env, cwd=self.folder,
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            text = answer.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+            if answer.returncode != 0 or expected not in text:
+                raise CheckFailed(f"{option} answered {text!r} with status {answer.returncode}")
+
     def menu_appears_where_windows_puts_it(self):
         self.windows = self.start_windows()
         self.windows.wait_menu()
@@ -331,6 +342,7 @@ def main():
     game = WineGame(arguments)
     steps = [
         ("a fresh wine prefix", game.new_prefix),
+        ("--version and --help reach the caller", game.version_reaches_the_caller),
         ("the menu appears where Windows puts it", game.menu_appears_where_windows_puts_it),
         ("the traffic light changes", game.traffic_light_changes),
         ("Ťažká shows the road and cars in 8 lanes", game.hard_game_shows_road_and_cars),

@@ -26,7 +26,7 @@ from installed_game_test import (  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krelvina"
-SHORTCUT = r"Microsoft\Windows\Start Menu\Programs\Krelvina.lnk"
+SHORTCUT = "Microsoft/Windows/Start Menu/Programs/Krelvina.lnk"
 
 
 def check(condition, what):
@@ -64,7 +64,7 @@ def shortcut_fields(data):
             count, = struct.unpack_from("<H", data, offset)
             width = 2 if unicode else 1
             raw = data[offset + 2:offset + 2 + count * width]
-            strings[name] = raw.decode("utf-16-le" if unicode else "latin-1")
+            strings[name] = raw.decode("utf-16-le" if unicode else "latin-1").rstrip("\0")
             offset += 2 + count * width
     return target, strings.get("working")
 
@@ -80,7 +80,7 @@ class Wine:
 
     def run(self, *arguments, timeout=120):
         return subprocess.run(["wine", *arguments], env=self.env, capture_output=True,
-                              timeout=timeout)
+                              stdin=subprocess.DEVNULL, timeout=timeout)
 
     def folder(self, variable):
         """A Windows folder of the prefix's user, as a path on this machine."""
@@ -96,7 +96,8 @@ class Wine:
 
     def start(self, *arguments, cwd=None):
         game = subprocess.Popen(["wine", *arguments], env=self.env, cwd=cwd,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         self.games.append(game)
         return game
 
@@ -127,7 +128,13 @@ class Wine:
         self.x.keys(game, "Up", "s")
         time.sleep(0.5)
         self.x.close_window(game)
+        check(wait_for(lambda: self.window(GAME_TITLE, 0.1) is None),
+              "the game window did not close")
         self.x.close_window(menu)
+        check(wait_for(lambda: self.window(MENU_TITLE, 0.1) is None),
+              "closing the menu did not end the game")
+        # Until the program has ended its files are in use.
+        time.sleep(3)
         return to_menu
 
     def finish(self):
@@ -135,7 +142,9 @@ class Wine:
             if game.poll() is None:
                 game.kill()
                 game.wait()
+        # Wine's helper processes would hold the test's output open.
         subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=60)
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -179,7 +188,8 @@ class InstallerTest:
 
     def shortcut_starts_the_game(self):
         link = os.path.join(self.roaming, SHORTCUT)
-        check(os.path.isfile(link), "no Krelvina entry in the player's Start menu")
+        check(wait_for(lambda: os.path.isfile(link)),
+              f"no Krelvina entry in the player's Start menu ({link})")
         with open(link, "rb") as shortcut:
             target, working = shortcut_fields(shortcut.read())
         check(target and target.lower().endswith(r"\programs\krelvina\krelvina.exe"),
@@ -217,8 +227,8 @@ class InstallerTest:
         result = self.wine.run(os.path.join(self.installed, "Uninstall.exe"), "/CurrentUser",
                                "/S", timeout=120)
         check(result.returncode == 0, f"the uninstaller ended with {result.returncode}")
-        check(wait_for(lambda: not os.path.exists(self.installed)),
-              f"the uninstaller left {sorted(os.listdir(self.installed))}")
+        gone = wait_for(lambda: not os.path.exists(self.installed))
+        check(gone, "" if gone else f"the uninstaller left {sorted(os.listdir(self.installed))}")
         check(not os.path.exists(link), "the uninstaller left the Start-menu entry")
         check(self.wine.registry(UNINSTALL_KEY) is None, "the uninstaller left its entry")
         with open(self.save, "rb") as saved:

@@ -198,7 +198,34 @@ void TCanvas::Draw(TCoord X, TCoord Y, const TGraphic& Graphic) {
     // The key changes whenever the picture's pixels do.
     const TCanvasChanges::TBackground Background{TCanvasChanges::TBackground::Bitmap,
                                                  Source.cacheKey(), X, Y};
-    for (const TRect& Area : Changes.AreasToRedraw(Background, {Left, Top, Right, Bottom})) {
+    const TRect Whole{Left, Top, Right, Bottom};
+    const std::vector<TRect> Areas = Changes.AreasToRedraw(Background, Whole);
+    if (Areas.size() == 1 && Areas.front() == Whole) {
+        // Another picture, such as the traffic light's next frame, mostly
+        // like the one there: only the rows that differ are copied, and only
+        // they count as changed, so that no window compares the rest again.
+        std::vector<TRect> Differing;
+        const TPixels Target = PixelsOf(Picture);
+        const std::size_t RowBytes = (Right - Left) * sizeof(std::uint32_t);
+        for (TCoord Row = Top; Row < Bottom; ++Row) {
+            const auto* From =
+                reinterpret_cast<const std::uint32_t*>(Source.constScanLine(Row - Y)) + (Left - X);
+            std::uint32_t* To = &Target.At(Left, Row);
+            if (std::memcmp(To, From, RowBytes) == 0) {
+                continue;
+            }
+            std::memcpy(To, From, RowBytes);
+            if (!Differing.empty() && Differing.back().Bottom == Row) {
+                Differing.back().Bottom = Row + 1;
+            } else {
+                Differing.push_back({Left, Row, Right, Row + 1});
+            }
+        }
+        Changes.NewBackground(Background, Differing);
+        Notify();
+        return;
+    }
+    for (const TRect& Area : Areas) {
         CopyRows(Area);
     }
     Changes.NewBackground(Background);

@@ -48,6 +48,19 @@ void TCanvasChanges::NewBackground(const TBackground& Background) {
     NewBackgroundSinceShown = true;
 }
 
+void TCanvasChanges::NewBackground(const TBackground& Background,
+                                   const std::vector<TRect>& Changed) {
+    Now = {Background, {}};
+    // Since the last look the pixels changed where they were drawn on and
+    // where this background differs; after a fill or another background
+    // since then, the backgrounds tell what changed, as before.
+    if (!NewBackgroundSinceShown) {
+        for (const TRect& Rect : Changed) {
+            Add(DrawnSinceShown, Rect);
+        }
+    }
+}
+
 void TCanvasChanges::DeferFill(std::uint32_t Rgb) {
     if (!PendingFill) {
         UnderPendingFill = Now;

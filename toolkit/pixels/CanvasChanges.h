@@ -38,6 +38,9 @@ public:
     void Drew(const TRect& Area);
     // A background now covers the whole picture.
     void NewBackground(const TBackground& Background);
+    // The same, where the pixels differ from those there before only within
+    // Changed.
+    void NewBackground(const TBackground& Background, const std::vector<TRect>& Changed);
 
     // A whole-picture fill that the canvas paints only when something looks
     // at the pixels: when a sole writer is drawing.

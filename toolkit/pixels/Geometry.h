@@ -10,4 +10,6 @@ struct TRect {
     TCoord Top = 0;
     TCoord Right = 0;
     TCoord Bottom = 0;
+
+    friend bool operator==(const TRect&, const TRect&) = default;
 };

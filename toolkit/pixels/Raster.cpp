@@ -99,6 +99,19 @@ void LinePixels(const TPixels& P, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, in
     if (FirstColumn > LastColumn) {
         return;
     }
+    if (Rise == 0) {
+        // Along an axis every column covers the same run across: a rectangle,
+        // painted row by row instead of stepping the line a column at a time.
+        const TCoord Begin = std::max<TCoord>(Across + Low, 0);
+        const TCoord End = std::min<TCoord>(Across + Low + Stamp, AcrossExtent);
+        if (Begin < End) {
+            FillRectPixels(P,
+                           AlongX ? TRect{FirstColumn, Begin, LastColumn + 1, End}
+                                  : TRect{Begin, FirstColumn, End, LastColumn + 1},
+                           Rgb);
+        }
+        return;
+    }
     const auto FirstStep = [&](TCoord Column) { return std::max(Lo, Column - Low - Stamp + 1); };
     const auto LastStep = [&](TCoord Column) { return std::min(Hi, Column - Low); };
     TAcross First(FirstStep(FirstColumn), From, Across, Rise, Run, Direction);

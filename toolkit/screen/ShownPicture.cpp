@@ -36,8 +36,22 @@ std::vector<QRect> Merged(const std::vector<TRect>& Touched) {
     return Areas;
 }
 
-const std::uint32_t* Row(const QImage& Image, int Y) {
-    return reinterpret_cast<const std::uint32_t*>(Image.constScanLine(Y));
+// A picture's rows without a call into Qt for each, which would also look
+// at the picture's sharing every time.
+template <class TPixel> struct TRows {
+    TPixel* First;
+    qsizetype Stride; // pixels
+    TPixel* operator[](int Y) const { return First + Y * Stride; }
+};
+
+constexpr qsizetype PixelBytes = sizeof(std::uint32_t);
+
+TRows<std::uint32_t> RowsOf(QImage& Image) {
+    return {reinterpret_cast<std::uint32_t*>(Image.bits()), Image.bytesPerLine() / PixelBytes};
+}
+TRows<const std::uint32_t> RowsOf(const QImage& Image) {
+    return {reinterpret_cast<const std::uint32_t*>(Image.constBits()),
+            Image.bytesPerLine() / PixelBytes};
 }
 
 } // namespace
@@ -66,9 +80,10 @@ std::vector<QRect> TShownPicture::TakeChanges(const std::vector<TRect>& Touched)
 }
 
 void TShownPicture::CopyToShown(const QRect& Area) {
+    const auto To = RowsOf(Shown);
+    const auto From = RowsOf(Picture);
     for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
-        std::memcpy(Shown.scanLine(Y) + Area.left() * sizeof(std::uint32_t),
-                    Picture.constScanLine(Y) + Area.left() * sizeof(std::uint32_t),
+        std::memcpy(To[Y] + Area.left(), From[Y] + Area.left(),
                     Area.width() * sizeof(std::uint32_t));
     }
 }
@@ -81,12 +96,14 @@ void TShownPicture::FindChanges(const QRect& Area, std::vector<QRect>& Changes) 
         return;
     }
     const std::size_t RowBytes = Inside.width() * sizeof(std::uint32_t);
+    const auto NowRows = RowsOf(Picture);
+    const auto BeforeRows = RowsOf(Shown);
     int BandTop = -1, Left = Inside.right() + 1, Right = -1;
     for (int Y = Inside.top(); Y <= Inside.bottom() + 1; ++Y) {
         bool Changed = false;
         if (Y <= Inside.bottom()) {
-            const std::uint32_t* Now = Row(Picture, Y);
-            const std::uint32_t* Before = Row(Shown, Y);
+            const std::uint32_t* Now = NowRows[Y];
+            const std::uint32_t* Before = BeforeRows[Y];
             Changed = std::memcmp(Now + Inside.left(), Before + Inside.left(), RowBytes) != 0;
             if (Changed) {
                 int First = Inside.left(), Last = Inside.right();
