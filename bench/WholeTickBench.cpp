@@ -70,8 +70,11 @@ void Measure(benchmark::State& State, TTimer& Timer) {
         Counter.WaitForTick();
         if (!Timer.Enabled()) {
             State.SkipWithError("the game ended");
-            return;
+            break;
         }
+    }
+    if (State.error_occurred()) {
+        return;
     }
     const std::chrono::duration<double> Wall = std::chrono::steady_clock::now() - WallBefore;
     State.counters["core_%"] = 100 * (ProcessSeconds() - CpuBefore) / Wall.count();

@@ -18,6 +18,5 @@ cmake --build build/profile >/dev/null
 Program=${1:-build/profile/ui/krelvina}
 Data=$(realpath build/profile)/perf.data
 KRELVINA_PERF_DATA=$Data bench/game_cpu.sh "$Program" :93 "${2:-20}"
-perf report -i "$Data" --children --sort symbol --fields children,overhead,symbol --stdio -g none \
-    --percent-limit 1 2>/dev/null | grep '%' | grep -v ' 0x0000'
-
+perf report -i "$Data" --children --fields overhead_children,overhead,symbol --stdio -g none \
+    --percent-limit 1 2>/dev/null | grep '%' | grep -v ' 0x0000' | head -60
