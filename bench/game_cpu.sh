@@ -31,10 +31,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# utime + stime of a process, in clock ticks.
-cpu_ticks() {
-    # The name in field 2 may hold spaces; the fields after it do not.
-    sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+# Time a process has run on a CPU, every thread's, in nanoseconds: exact,
+# where /proc/PID/stat counts in clock ticks of 10 ms, a thirtieth of a point
+# of a core over 30 s. Threads that ended are not counted; neither program
+# ends one while it runs.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ Sum += $1 } END { printf "%d", Sum }'
 }
 
 Xvfb "$Display" -screen 0 1400x800x24 -nolisten tcp >/dev/null 2>&1 &
@@ -65,24 +67,22 @@ fi
 xdotool search --sync --onlyvisible --name '^Krelvina hra$' >/dev/null
 sleep "$WarmUp"
 
-GameBefore=$(cpu_ticks "$Game")
-ServerBefore=$(cpu_ticks "$Xserver")
+GameBefore=$(cpu_ns "$Game")
+ServerBefore=$(cpu_ns "$Xserver")
 if [ -n "${KRELVINA_PERF_DATA:-}" ]; then
     perf record -q -e cpu-clock -F 2000 --call-graph dwarf,16384 -p "$Game" \
         -o "$KRELVINA_PERF_DATA" -- sleep "$Seconds" >/dev/null 2>&1
 else
     sleep "$Seconds"
 fi
-GameAfter=$(cpu_ticks "$Game")
-ServerAfter=$(cpu_ticks "$Xserver")
+GameAfter=$(cpu_ns "$Game")
+ServerAfter=$(cpu_ns "$Xserver")
 if [ -n "${KRELVINA_SCREENSHOT:-}" ]; then
     import -window root "$KRELVINA_SCREENSHOT"
 fi
 
-Hz=$(getconf CLK_TCK)
 share() {
-    awk -v Ticks="$1" -v Hz="$Hz" -v Seconds="$Seconds" \
-        'BEGIN { printf "%.2f", 100 * Ticks / Hz / Seconds }'
+    awk -v Ns="$1" -v Seconds="$Seconds" 'BEGIN { printf "%.3f", 100 * Ns / 1e9 / Seconds }'
 }
 echo "program: $(share $((GameAfter - GameBefore))) % of one core"
 echo "X server: $(share $((ServerAfter - ServerBefore))) % of one core"
