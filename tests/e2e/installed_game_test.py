@@ -98,6 +98,32 @@ def colour_in_lane(shot, colour, lane):
     return (min(xs), max(xs)) if xs else None
 
 
+def light_pictures(x, menu, seconds=15):
+    """The different pictures the menu's traffic light shows, up to three.
+
+    Each is on the screen for 300 ms; on a loaded machine one look can take
+    longer than that, so the looks go on until all three were seen."""
+    frames = set()
+    white = b"\xff" * (3 * LIGHT[2] * LIGHT[3])
+    deadline = time.monotonic() + seconds
+    pause = 0.05
+    while len(frames) < 3 and time.monotonic() < deadline:
+        frame = x.grab(menu).region(*LIGHT)
+        if frame != white:
+            frames.add(frame)
+        # Uneven pauses, so that the looks do not keep step with the light.
+        pause = 0.05 if pause > 0.2 else pause + 0.07
+        time.sleep(pause)
+    return frames
+
+
+def choose_and_start(x, menu, difficulty):
+    """Picks the difficulty in the menu's box and presses ŠTART."""
+    x.click(menu, *DIFFICULTY_BOX)
+    x.keys(menu, *(["Up"] * 3 + ["Down"] * difficulty))
+    x.click(menu, *START_BUTTON)
+
+
 def expected_frame_start(stored, length, screen):
     """Where a frame of the length opens along one side of the screen: where
     it is stored, or just far enough in to lie on the screen; a frame longer
@@ -227,24 +253,12 @@ class Game:
         self.check(os.path.isdir(self.own), "the player's own data folder was not created")
 
     def traffic_light_changes(self):
-        frames = set()
-        white = b"\xff" * (3 * LIGHT[2] * LIGHT[3])
-        deadline = time.monotonic() + 5
-        pause = 0.05
-        while len(frames) < 3 and time.monotonic() < deadline:
-            frame = self.x.grab(self.menu).region(*LIGHT)
-            if frame != white:
-                frames.add(frame)
-            # Uneven pauses, so that the looks do not keep step with the light.
-            pause = 0.05 if pause > 0.2 else pause + 0.07
-            time.sleep(pause)
+        frames = light_pictures(self.x, self.menu)
         self.check(len(frames) >= 3,
                    f"the traffic light showed {len(frames)} different pictures, not 3")
 
     def start_game(self, difficulty):
-        self.x.click(self.menu, *DIFFICULTY_BOX)
-        self.x.keys(self.menu, *(["Up"] * 3 + ["Down"] * difficulty))
-        self.x.click(self.menu, *START_BUTTON)
+        choose_and_start(self.x, self.menu, difficulty)
         self.window = self.x.wait_window(self.program.pid, GAME_TITLE)
         self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
         self.check(self.x.has_icon(self.window), "the game window has no icon")

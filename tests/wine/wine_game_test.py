@@ -21,11 +21,11 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from game_facts import (  # noqa: E402
-    DATA_FILES, DIFFICULTY_BOX, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, PLAYER_START, SAVE_FILE,
-    START_BUTTON, decode_saved_game, encode_saved_game)
+    DATA_FILES, LANES_BY_DIFFICULTY, MENU_PLACE, PLAYER_START, SAVE_FILE, START_BUTTON,
+    decode_saved_game, encode_saved_game)
 from installed_game_test import (  # noqa: E402
-    END_TITLE, GAME_TITLE, MENU_TITLE, REPORT_TITLE, STEP, CheckFailed, lanes_with_cars,
-    player_corner, read_bmp, run_steps, wheel_line)
+    END_TITLE, GAME_TITLE, MENU_TITLE, REPORT_TITLE, STEP, CheckFailed, choose_and_start,
+    lanes_with_cars, light_pictures, player_corner, read_bmp, run_steps, wheel_line)
 from xsession import XSession  # noqa: E402
 
 # Windows places a window by its frame: the client area opens below the
@@ -69,9 +69,7 @@ class Player:
         self.check(self.menu, "the menu window did not appear")
 
     def start_game(self, difficulty):
-        self.x.click(self.menu, *DIFFICULTY_BOX)
-        self.x.keys(self.menu, *(["Up"] * 3 + ["Down"] * difficulty))
-        self.x.click(self.menu, *START_BUTTON)
+        choose_and_start(self.x, self.menu, difficulty)
         self.window = self.wait_window(GAME_TITLE)
         self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
         corner = player_corner(self.game_shot())
@@ -223,16 +221,7 @@ class WineGame:
         return (min(xs), min(ys), max(xs), max(ys))
 
     def traffic_light_changes(self):
-        frames = set()
-        white = b"\xff" * (3 * LIGHT[2] * LIGHT[3])
-        deadline = time.monotonic() + 10
-        pause = 0.05
-        while len(frames) < 3 and time.monotonic() < deadline:
-            frame = self.x.grab(self.windows.menu).region(*LIGHT)
-            if frame != white:
-                frames.add(frame)
-            pause = 0.05 if pause > 0.2 else pause + 0.07
-            time.sleep(pause)
+        frames = light_pictures(self.x, self.windows.menu)
         self.windows.check(len(frames) >= 3,
                            f"the traffic light showed {len(frames)} different pictures, not 3")
 
