@@ -156,11 +156,6 @@ TEST_F(TMenuTest, MissingRoadPictureKeepsTheGameWindowClosed) {
 // The stored layout was made for text of these metrics: every caption must fit
 // its control at the font it is really drawn in.
 TEST_F(TMenuTest, EveryCaptionFitsItsControl) {
-#ifdef _WIN32
-    // Qt's offscreen platform on Windows finds no font under wine; the
-    // Windows program's fonts are checked on its real platform by wine_game.
-    GTEST_SKIP() << "no fonts on the offscreen platform under wine";
-#endif
     CreateMenu();
     const QString WindowFont = QStringLiteral("Liberation Sans");
     struct TCaption {

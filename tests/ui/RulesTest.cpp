@@ -138,11 +138,6 @@ TEST_F(TRulesTest, OpensAtTheFirstLineEveryTime) {
 }
 
 TEST_F(TRulesTest, ShippedRulesFitTheMemoWithoutScrolling) {
-#ifdef _WIN32
-    // Qt's offscreen platform on Windows finds no font under wine; the
-    // Windows program's fonts are checked on its real platform by wine_game.
-    GTEST_SKIP() << "no fonts on the offscreen platform under wine";
-#endif
     TForm3 Rules;
     QPlainTextEdit& Memo = View(Rules);
     QString Family;

@@ -12,6 +12,12 @@ get_target_property(QtCoreDll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(KRELVINA_QT_BIN_DIR ${QtCoreDll} DIRECTORY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run.sh ${KRELVINA_QT_BIN_DIR}
                                   ${KRELVINA_RUNTIME_DIR})
-# Qt's offscreen platform draws text with FreeType from the font files of one
-# folder: those the program brings.
-set(KRELVINA_PLATFORM_TEST_ENV "QT_QPA_FONTDIR=Z:${KRELVINA_RUNTIME_DIR}/fonts")
+# Qt's offscreen platform on Windows knows no font of its own: the test
+# programs find the window fonts where the program finds them, in fonts/
+# beside them.
+add_custom_target(test_fonts ALL
+                  COMMAND ${CMAKE_COMMAND} -E copy_directory ${KRELVINA_RUNTIME_DIR}/fonts
+                          ${CMAKE_CURRENT_BINARY_DIR}/fonts
+                  DEPENDS windows_runtime
+                  COMMENT "Putting the window fonts beside the test programs")
+set(KRELVINA_PLATFORM_TEST_ENV "")
