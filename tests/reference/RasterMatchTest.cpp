@@ -113,16 +113,21 @@ std::string Ellipse(TRandom& Random, TPair& Pair) {
     return Text.str();
 }
 
-std::string LineOfWidth(TRandom& Random, TPair& Pair, int Width) {
-    const TCoord X1 = NearOrFar(Random, PictureWidth), Y1 = NearOrFar(Random, PictureHeight);
-    const TCoord X2 = NearOrFar(Random, PictureWidth), Y2 = NearOrFar(Random, PictureHeight);
-    const std::uint32_t Colour = AnyColour(Random);
+// The line drawn by both rasterisers, and its description.
+std::string BothLines(TPair& Pair, TCoord X1, TCoord Y1, TCoord X2, TCoord Y2, int Width,
+                      std::uint32_t Colour) {
     LinePixels(Pair.FastPixels(), X1, Y1, X2, Y2, Width, Colour);
     Reference::LinePixels(Pair.SlowPixels(), X1, Y1, X2, Y2, Width, Colour);
     std::ostringstream Text;
     Text << "line of width " << Width << " from (" << X1 << ", " << Y1 << ") to (" << X2 << ", "
          << Y2 << ")";
     return Text.str();
+}
+
+std::string LineOfWidth(TRandom& Random, TPair& Pair, int Width) {
+    const TCoord X1 = NearOrFar(Random, PictureWidth), Y1 = NearOrFar(Random, PictureHeight);
+    const TCoord X2 = NearOrFar(Random, PictureWidth), Y2 = NearOrFar(Random, PictureHeight);
+    return BothLines(Pair, X1, Y1, X2, Y2, Width, AnyColour(Random));
 }
 
 std::string Line(TRandom& Random, TPair& Pair) {
@@ -141,12 +146,7 @@ std::string AxisLine(TRandom& Random, TPair& Pair) {
     const std::uint32_t Colour = AnyColour(Random);
     const TCoord X1 = Level ? From : Across, Y1 = Level ? Across : From;
     const TCoord X2 = Level ? To : Across, Y2 = Level ? Across : To;
-    LinePixels(Pair.FastPixels(), X1, Y1, X2, Y2, Width, Colour);
-    Reference::LinePixels(Pair.SlowPixels(), X1, Y1, X2, Y2, Width, Colour);
-    std::ostringstream Text;
-    Text << "line of width " << Width << " from (" << X1 << ", " << Y1 << ") to (" << X2 << ", "
-         << Y2 << ")";
-    return Text.str();
+    return BothLines(Pair, X1, Y1, X2, Y2, Width, Colour);
 }
 
 std::string WidePen(TRandom& Random, TPair& Pair) {
