@@ -41,17 +41,18 @@ if [ -f "$Prefix/.complete" ]; then
 fi
 
 # The source of the very version the host's Qt tools (moc, rcc, uic) come
-# from, with Debian's patches applied.
+# from, with Debian's patches applied. Where apt has no source entry, one is
+# made from the machine's own deb entries for its release, so the source
+# comes from the same mirror as its packages.
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
-   ! grep -qs '^deb-src' /etc/apt/sources.list; then
+   ! grep -rqs '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     Suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    cat >/etc/apt/sources.list.d/krelvina-deb-src.sources <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $Suite
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    Entries=$(python3 scripts/deb_src_sources.py "$Suite")
+    if [ -z "$Entries" ]; then
+        echo "No apt entry for $Suite to take Qt's source from; add a deb-src entry." >&2
+        exit 1
+    fi
+    echo "$Entries" >/etc/apt/sources.list.d/krelvina-deb-src.sources
     apt-get update -qq
 fi
 Work=$Cache/work-$Digest
