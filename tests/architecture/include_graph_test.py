@@ -12,6 +12,8 @@ import sys
 import tempfile
 import unittest
 
+# The check is read from the source tree, which the test leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import include_graph  # noqa: E402
 
