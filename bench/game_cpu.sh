@@ -48,23 +48,39 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
+# What the game's windows are called, where the menu's controls are and which
+# data files the game reads, as the scripts that drive it from outside know
+# them: the titles, the difficulty box, ŠTART, then the files.
+mapfile -t Facts < <(python3 -c '
+import sys
+sys.path.insert(0, "tests/e2e")
+from game_facts import DATA_FILES, DIFFICULTY_BOX, GAME, MENU, START_BUTTON
+print(MENU, GAME, *DIFFICULTY_BOX, *START_BUTTON, *DATA_FILES, sep="\n")')
+MenuTitle=${Facts[0]}
+GameTitle=${Facts[1]}
+DifficultyBox=("${Facts[@]:2:2}")
+StartButton=("${Facts[@]:4:2}")
+DataFiles=("${Facts[@]:6}")
+
 # The game reads its pictures from its working directory.
-cp data/*.bmp data/pravidla.txt "$Work"/
+for File in "${DataFiles[@]}"; do
+    cp "data/$File" "$Work"/
+done
 (cd "$Work" && exec "$Program") >/dev/null 2>&1 &
 Game=$!
 Pids+=("$Game")
 
 if [ "$(basename "$Program")" != repaint_floor ]; then
-    Menu=$(xdotool search --sync --onlyvisible --name '^Krelvina$' | head -n 1)
+    Menu=$(xdotool search --sync --onlyvisible --name "^$MenuTitle\$" | head -n 1)
     sleep 1
-    # The difficulty box, then its third entry, then "ŠTART".
-    xdotool mousemove --window "$Menu" 176 67 click 1
+    # The difficulty box, then its first entry and two down, then "ŠTART".
+    xdotool mousemove --window "$Menu" "${DifficultyBox[@]}" click 1
     sleep 0.5
-    xdotool key Down Down Return
+    xdotool key --delay 60 Up Up Up Down Down
     sleep 0.5
-    xdotool mousemove --window "$Menu" 173 100 click 1
+    xdotool mousemove --window "$Menu" "${StartButton[@]}" click 1
 fi
-xdotool search --sync --onlyvisible --name '^Krelvina hra$' >/dev/null
+xdotool search --sync --onlyvisible --name "^$GameTitle\$" >/dev/null
 sleep "$WarmUp"
 
 GameBefore=$(cpu_ns "$Game")

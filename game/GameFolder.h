@@ -1,14 +1,8 @@
 #pragma once
 
-#include <string>
+#include "GameFiles.h"
 
-// The game's own files, named by bare names relative to the working
-// directory: the road picture, the menu's traffic light, the rules and the
-// one saved game.
-inline const std::string RoadPicture = "draha.bmp";
-inline const std::string LightPicture = "semafor.bmp";
-inline const std::string RulesText = "pravidla.txt";
-inline const std::string SaveFileName = "ulozenahra.dat";
+#include <string>
 
 // Where the game finds its data files and keeps its saved game. A working
 // directory that holds any of the game's files is the game folder, left as

@@ -63,6 +63,8 @@ public:
     bool FDown = false;
     TColor FPC = clBlack;
     int FPW = 0;
+    // Part of the robot's defined fields, though nothing in the game reads
+    // or sets it.
     int Value = 0;
 
 protected:

@@ -10,7 +10,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from game_facts import DIFFICULTY_BOX, RULES_BUTTON, START_BUTTON  # noqa: E402
+from game_facts import (DATA_FILES, DIFFICULTY_BOX, GAME, MENU, ROAD_PICTURE, RULES,  # noqa: E402
+                        RULES_BUTTON, START_BUTTON)
 from installed_game_test import lanes_with_cars, read_bmp  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -30,19 +31,19 @@ def main():
     program, data, output = (os.path.abspath(argument) for argument in sys.argv[1:4])
     os.makedirs(output, exist_ok=True)
     folder = tempfile.mkdtemp(prefix="krelvina-shots-")
-    for name in ("draha.bmp", "semafor.bmp", "pravidla.txt"):
+    for name in DATA_FILES:
         shutil.copy(os.path.join(data, name), folder)
     x = XSession()
     game = subprocess.Popen([program], cwd=folder, env=dict(x.env, QT_QPA_PLATFORM="xcb"))
     try:
-        menu = x.wait_window(game.pid, "^Krelvina$", 20)
+        menu = x.wait_window(game.pid, f"^{MENU}$", 20)
         time.sleep(0.5)
         photograph(x, menu, os.path.join(output, "menu.png"))
         x.click(menu, *DIFFICULTY_BOX)
         x.keys(menu, *(["Up"] * 3 + ["Down"] * HARDEST))
         x.click(menu, *START_BUTTON)
-        window = x.wait_window(game.pid, "^Krelvina hra$")
-        road = read_bmp(os.path.join(data, "draha.bmp"))
+        window = x.wait_window(game.pid, f"^{GAME}$")
+        road = read_bmp(os.path.join(data, ROAD_PICTURE))
         busiest = 0
         deadline = time.monotonic() + PLAY_SECONDS
         while time.monotonic() < deadline:
@@ -54,7 +55,7 @@ def main():
         x.close_window(window)
         x.wait_gone(window, game.pid)
         x.click(menu, *RULES_BUTTON)
-        rules = x.wait_window(game.pid, "^Pravidlá hry Krelvina$")
+        rules = x.wait_window(game.pid, f"^{RULES}$")
         photograph(x, rules, os.path.join(output, "rules.png"))
     finally:
         game.kill()

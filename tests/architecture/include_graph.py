@@ -4,10 +4,16 @@
 - no two files include each other, directly or through others (a header and
   its source file count as one unit: Canvas.h with Canvas.cpp);
 - the game and the robots include no Qt header, not even through the
-  toolkit's headers they include.
+  toolkit's headers they include;
+- a library's files include only headers of that library, of the libraries
+  it links and of what those pass on to their users, as CMake describes them
+  in the file that cmake/Layers.cmake writes (krelvina_write_libraries). So
+  an include that runs up the layers, or sideways to a library not linked, is
+  refused even where the compiler would find the header (a header beside the
+  file, in a folder two libraries share).
 
-Usage: include_graph.py SOURCE_FOLDER
-Prints each circle or Qt include it finds and exits 1; exits 0 when there is none."""
+Usage: include_graph.py SOURCE_FOLDER LIBRARIES_FILE
+Prints each circle or include it refuses and exits 1; exits 0 when there is none."""
 
 import os
 import re
@@ -40,8 +46,10 @@ class Tree:
         for path in self.files:
             if path.endswith(".h"):
                 self.headers.setdefault(os.path.basename(path), []).append(path)
-        self.text = {path: open(os.path.join(root, path), encoding="utf-8").read()
-                     for path in self.files}
+        self.text = {}
+        for path in self.files:
+            with open(os.path.join(root, path), encoding="utf-8") as text:
+                self.text[path] = text.read()
 
     def resolve(self, including, name):
         """The header a quoted include names: beside the including file
@@ -122,12 +130,79 @@ def qt_reached(tree):
     return found
 
 
-def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    tree = Tree(sys.argv[1])
+class Library:
+    def __init__(self, line):
+        fields = line.rstrip("\n").split("\t")
+        if len(fields) != 5:
+            raise SystemExit(f"not a library's line: {line!r}")
+        self.name, self.folder = fields[0], os.path.normpath(fields[1])
+        self.links, self.passed_on, sources = (set(filter(None, f.split(","))) for f in fields[2:])
+        self.units = {unit_of(os.path.normpath(os.path.join(self.folder, source)))
+                      for source in sources}
+
+
+def read_libraries(path):
+    with open(path, encoding="utf-8") as lines:
+        return {library.name: library for library in map(Library, lines) if library.name}
+
+
+def owner(libraries, path):
+    """The library a file belongs to: the one that builds its unit, else the
+    one whose folder it lies in when only one library has that folder (a
+    source of another platform, a header of its own); None outside them."""
+    for library in libraries.values():
+        if unit_of(path) in library.units:
+            return library.name
+    folder = os.path.dirname(path)
+    sharing = [library.name for library in libraries.values() if library.folder == folder]
+    if len(sharing) > 1:
+        raise SystemExit(f"{path}: none of {sharing}, which share its folder, builds it; "
+                         "add it to the sources of the one it belongs to")
+    return sharing[0] if sharing else None
+
+
+def visible(libraries, name):
+    """The libraries whose headers a library sees: itself, what it links, and
+    what those pass on, and so on."""
+    seen = {name}
+    waiting = list(libraries[name].links)
+    while waiting:
+        other = waiting.pop()
+        if other not in seen:
+            seen.add(other)
+            waiting.extend(libraries[other].passed_on)
+    return seen
+
+
+def includes_out_of_reach(tree, libraries):
+    """Each include of a header whose library the including file's library
+    does not see."""
+    found = []
+    for path in tree.files:
+        mine = owner(libraries, path)
+        if mine is None:
+            continue
+        reach = visible(libraries, mine)
+        for header in tree.includes(path):
+            theirs = owner(libraries, header)
+            if theirs is not None and theirs not in reach:
+                found.append(f"{path} ({mine}) includes {header} ({theirs}), "
+                             f"which {mine} does not link")
+    return found
+
+
+def problems_of(root, libraries_file):
+    tree = Tree(root)
     problems = [f"these include one another: {', '.join(group)}" for group in circles(tree)]
     problems += [f"a Qt header in the game: {way}" for way in qt_reached(tree)]
+    problems += includes_out_of_reach(tree, read_libraries(libraries_file))
+    return tree, problems
+
+
+def main():
+    if len(sys.argv) != 3:
+        raise SystemExit(__doc__)
+    tree, problems = problems_of(*sys.argv[1:])
     for problem in problems:
         print(problem)
     print(f"{len(tree.files)} files looked at, {len(problems)} problems")

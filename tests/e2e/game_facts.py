@@ -1,8 +1,8 @@
 """What the scripts that drive the game from outside know of it: the windows'
 titles and places, where the menu's controls are, the data files, and the
 saved-game format. The end-to-end test, the monkey, the fuzzer's seed maker,
-the clean-system check, the tests under wine, the screenshots and the soak
-take them from here."""
+the clean-system check, the tests under wine, the screenshots, the soak and
+bench/game_cpu.sh take them from here."""
 
 import struct
 
@@ -19,8 +19,9 @@ MENU_PLACE = (335, 86, 336, 510, "client")
 GAME_PLACE = (833, 81, 502, 600, "client")
 RULES_PLACE = (353, 166, 460, 380, "frame")
 
-# Client coordinates of the menu's controls: the middle of each button and
-# box, and left, top, width, height of the pictures and the title.
+# Client coordinates of the menu's controls: the middle of each button, a
+# point in the difficulty box's text, and left, top, width, height of the
+# pictures and the title.
 DIFFICULTY_BOX = (150, 67)
 START_BUTTON = (173, 100)
 RESUME_BUTTON = (173, 132)
@@ -32,6 +33,7 @@ GAME_IMAGE = (0, 0, 500, 600)
 
 SAVE_FILE = "ulozenahra.dat"
 DATA_FILES = ("draha.bmp", "semafor.bmp", "pravidla.txt")
+ROAD_PICTURE = DATA_FILES[0]
 
 # The road picture and what a saved game may hold on it.
 IMAGE_WIDTH, IMAGE_HEIGHT = GAME_IMAGE[2], GAME_IMAGE[3]
@@ -40,6 +42,11 @@ MOST_LANES = 8
 CAR_LENGTH = 80  # a car may wait this far beyond the left edge
 LARGEST_COLOUR = 0xFFFFFF
 PLAYER_START = (235.0, 600.0)
+# Lane L's wheel line lies at LANE_PITCH * L + FIRST_WHEEL_LINE; the player's
+# square moves STEP pixels a key press and has sides of SIDE.
+LANE_PITCH, FIRST_WHEEL_LINE = 60, 110
+STEP = 5
+SIDE = 30
 
 # The saved game: a headerless little-endian stream. The difficulty (int32)
 # and the player's corner (two doubles), then for each lane its car count

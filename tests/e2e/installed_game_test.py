@@ -22,10 +22,11 @@ import sys
 import tempfile
 import time
 
-from game_facts import (DIFFICULTY_BOX, ERROR_REPORT, GAME, GAME_OVER, GAME_PLACE, IMAGE_HEIGHT,
-                        IMAGE_WIDTH, LANES_BY_DIFFICULTY, LIGHT, MENU, MENU_PLACE, MOST_LANES,
-                        PLAYER_START, RULES, RULES_BUTTON, RULES_PLACE, SAVE_FILE, START_BUTTON,
-                        decode_saved_game, encode_saved_game)
+from game_facts import (DIFFICULTY_BOX, ERROR_REPORT, FIRST_WHEEL_LINE, GAME, GAME_OVER,
+                        GAME_PLACE, IMAGE_HEIGHT, IMAGE_WIDTH, LANE_PITCH, LANES_BY_DIFFICULTY,
+                        LIGHT, MENU, MENU_PLACE, MOST_LANES, PLAYER_START, RULES, RULES_BUTTON,
+                        RULES_PLACE, SAVE_FILE, SIDE, START_BUTTON, STEP, decode_saved_game,
+                        encode_saved_game)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
 
 # Titles as the window listing is searched for them.
@@ -33,9 +34,6 @@ MENU_TITLE, GAME_TITLE, RULES_TITLE, END_TITLE = (f"^{title}$" for title in (MEN
                                                                               GAME_OVER))
 REPORT_TITLE = ERROR_REPORT
 
-LANE_PITCH, FIRST_WHEEL_LINE = 60, 110
-STEP = 5
-SIDE = 30
 YELLOW = (255, 255, 0)
 
 

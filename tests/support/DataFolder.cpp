@@ -1,6 +1,6 @@
 #include "DataFolder.h"
 
-#include "GameFolder.h"
+#include "GameFiles.h"
 
 #include <unistd.h>
 

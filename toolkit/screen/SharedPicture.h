@@ -51,7 +51,6 @@ public:
     QImage Image();
     // Shows these rectangles of the shared picture at their place in it.
     void Put(const std::vector<QRect>& Rects);
-    bool Refused() const { return IsRefused; }
 
     // Has the server let go of every shared picture's memory, as it may
     // do at any time: lets tests see the image control carry on without it.
