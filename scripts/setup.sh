@@ -45,3 +45,27 @@ krelvina_install_packages() {
         exit 1
     fi
 }
+
+# The Debian mirror (and its security and update suites) that this machine's
+# apt uses for Debian 12, and nothing else it may list, as one-line sources
+# for mmdebstrap; exits when there is none.
+krelvina_debian_sources() {
+    local Sources
+    Sources=$(krelvina_listed_debian_sources)
+    if [ -z "$Sources" ]; then
+        apt-get update -qq
+        Sources=$(krelvina_listed_debian_sources)
+    fi
+    if [ -z "$Sources" ]; then
+        echo "This machine's apt lists no Debian 12 (bookworm) mirror." >&2
+        exit 1
+    fi
+    echo "$Sources"
+}
+
+krelvina_listed_debian_sources() {
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
+        'Created-By: Packages' 'Origin: Debian' | sort -u |
+        awk '$2 ~ /^bookworm(-|$)/ { Components[$1 " " $2] = Components[$1 " " $2] " " $3 }
+             END { for (Suite in Components) print "deb " Suite Components[Suite] }' | sort
+}
