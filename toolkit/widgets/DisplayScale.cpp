@@ -8,11 +8,6 @@
 
 namespace {
 
-// Room around a window's client area for its title bar and borders, in
-// unscaled pixels: Windows draws about 31 and 8, and a window that just
-// fits should not end a few pixels short.
-constexpr QSize FrameAllowance{16, 40};
-
 bool UserChoseScale() {
     for (const char* Name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                              "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
@@ -23,21 +18,19 @@ bool UserChoseScale() {
     return false;
 }
 
-// The largest whole scale, not above the screen's own, at which the window
-// with its frame fits the available area; 1 when none does.
-int FittingScale(const QScreen& Screen, QSize Window) {
-    const qreal Ratio = Screen.devicePixelRatio();
-    const QSize Available = Screen.availableGeometry().size() * Ratio;
-    const QSize Framed = Window + FrameAllowance;
-    int Scale = std::max(1, static_cast<int>(std::floor(Ratio)));
-    while (Scale > 1 && (Framed.width() * Scale > Available.width() ||
-                         Framed.height() * Scale > Available.height())) {
+} // namespace
+
+int WholeScale(qreal ScreenScale, QSize Available, QSize Window) {
+    // Title bar and borders scale with the screen, whatever the program's
+    // own scale.
+    const QSize Frame = FrameAllowance * ScreenScale;
+    int Scale = std::max(1, static_cast<int>(std::floor(ScreenScale)));
+    while (Scale > 1 && (Window.width() * Scale + Frame.width() > Available.width() ||
+                         Window.height() * Scale + Frame.height() > Available.height())) {
         --Scale;
     }
     return Scale;
 }
-
-} // namespace
 
 std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize LargestWindow) {
     const std::vector<char*> Arguments(argv, argv + argc);
@@ -47,7 +40,7 @@ std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize La
         return App;
     }
     const qreal Ratio = Screen->devicePixelRatio();
-    const int Scale = FittingScale(*Screen, LargestWindow);
+    const int Scale = WholeScale(Ratio, Screen->availableGeometry().size() * Ratio, LargestWindow);
     if (Scale == Ratio) {
         return App;
     }
