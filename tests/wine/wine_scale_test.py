@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from game_facts import (  # noqa: E402
     GAME_IMAGE, GAME_PLACE, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, RULES_BUTTON, RULES_PLACE,
-    encode_saved_game)
+    decode_saved_game, encode_saved_game)
 from installed_game_test import (  # noqa: E402
     END_TITLE, RULES_TITLE, STEP, CheckFailed, run_steps, wheel_line)
 from wine_game_test import BORDER, TITLE_BAR, Player, WineGame  # noqa: E402
@@ -42,6 +42,11 @@ SCALES = (120, 144, 192)
 UNSCALED = 96
 # Windows' taskbar: 40 pixels high at 100 %, growing with the scale.
 TASKBAR = 40
+# The darkest a channel of the windows' backgrounds and frames gets: below
+# it, in all three, is text.
+INK = 96
+# Lighter than that, but not the windows' grey or white: a letter's faint edge.
+FAINT = 192
 
 
 def taskbar(dpi):
@@ -95,6 +100,26 @@ def first_unlike_block(shot, scale, width, height):
     return None
 
 
+def ink(shot, scale, darkest, skipped=None):
+    """The rows and the columns, in the window's own pixels, that hold text
+    darker than the given channel value, leaving out a rectangle."""
+    rows, columns = set(), set()
+    for y in range(shot.height):
+        line = shot.region(0, y, shot.width, 1)
+        for x in range(shot.width):
+            if max(line[3 * x:3 * x + 3]) < darkest:
+                column, row = x // scale, y // scale
+                if not (skipped and skipped[0] <= column < skipped[0] + skipped[2]
+                        and skipped[1] <= row < skipped[1] + skipped[3]):
+                    rows.add(row)
+                    columns.add(column)
+    return rows, columns
+
+
+def widened(values):
+    return {value + step for value in values for step in (-1, 0, 1)}
+
+
 class Case:
     """One start of the program at one scale on one screen."""
 
@@ -103,18 +128,16 @@ class Case:
         self.x = test.x
         self.width, self.height = test.screen
         self.work_area = (0, 0, self.width, self.height - taskbar(dpi))
-        self.player = None
+        self.player = self.rules = None
         self.scale = None
         self.margins = None
 
     def check(self, condition, what):
         if not condition:
-            raise CheckFailed(f"{self.dpi * 100 // UNSCALED} % on {self.width}x{self.height}: "
-                              f"{what}")
+            raise CheckFailed(what)
 
     def start(self):
-        self.test.set_log_pixels(self.dpi)
-        self.test.set_work_area(self.work_area)
+        self.test.set_scale(self.dpi, self.work_area)
         # The scale is known once the menu is seen; until then clicks and
         # pictures are the screen's own.
         self.player = Player(self.x, ["wine", self.test.program], self.test.folder, self.test.env)
@@ -166,25 +189,26 @@ class Case:
                        f"window would fit at {larger} ({width}x{height})")
 
     def menu_as_at_100(self):
-        """At one screen pixel per pixel every caption is drawn as at 100 %,
-        so it fits its control as it does there: the menu is the same,
-        pixel for pixel, but for its traffic light, which changes."""
+        """Every caption fits its control as it does at 100 %: the menu's text
+        stands where it does there, but for the traffic light, which
+        changes."""
         shot = self.x.grab(self.player.menu)
-        self.test.shots[("menu", self.dpi)] = shot
-        if self.scale == 1:
-            self.same_as_unscaled("the menu", shot, self.test.reference["menu"], LIGHT)
+        self.captions_as_at_100("the menu", shot, self.test.reference["menu"], LIGHT)
 
-    def same_as_unscaled(self, name, shot, reference, skipped=None):
-        for y in range(reference.height):
-            for x in range(reference.width):
-                if skipped and (skipped[0] <= x < skipped[0] + skipped[2]
-                                and skipped[1] <= y < skipped[1] + skipped[3]):
-                    continue
-                if shot.rgb(x, y) != reference.rgb(x, y):
-                    raise CheckFailed(
-                        f"{self.dpi * 100 // UNSCALED} % on {self.width}x{self.height}: {name} "
-                        f"differs from 100 % at {x},{y}: {shot.rgb(x, y)}, not "
-                        f"{reference.rgb(x, y)}")
+    def captions_as_at_100(self, name, shot, reference, skipped=None):
+        """The rows and columns the window's dark text takes are those it
+        takes at 100 %, to a pixel: a caption drawn larger, wrapped
+        otherwise or cut shows as text where there was none, or none where
+        there was. Letters are smoothed otherwise at another scale: a thin
+        stroke drawn faint at one is dark at the other."""
+        seen, seen_faint = ink(shot, self.scale, INK, skipped), ink(shot, self.scale, FAINT, skipped)
+        expected, expected_faint = ink(reference, 1, INK, skipped), ink(reference, 1, FAINT, skipped)
+        for axis, along in enumerate(("row", "column")):
+            extra = seen[axis] - widened(expected_faint[axis])
+            missing = expected[axis] - widened(seen_faint[axis])
+            self.check(not extra and not missing,
+                       f"{name}'s text differs from 100 %: {along}s {sorted(extra)[:5]} have "
+                       f"text only here, {sorted(missing)[:5]} only at 100 %")
 
     def rules_window(self):
         self.player.x.click(self.player.menu, *RULES_BUTTON)
@@ -194,10 +218,10 @@ class Case:
         self.check(geometry[2:] == (RULES_PLACE[2] * self.scale, RULES_PLACE[3] * self.scale),
                    f"the rules window is {geometry[2]}x{geometry[3]} screen pixels")
         self.within_work_area("the rules window", rules)
-        if self.scale == 1:
-            self.same_as_unscaled("the rules window", self.x.grab(rules),
-                                  self.test.reference["rules"])
         self.rules = rules
+        if self.dpi != UNSCALED:
+            self.captions_as_at_100("the rules window", self.x.grab(rules),
+                                    self.test.reference["rules"])
 
     def game_window(self):
         player = self.player
@@ -206,8 +230,10 @@ class Case:
         geometry = self.x.geometry(player.window)
         self.check(geometry[2:] == (GAME_PLACE[2] * self.scale, GAME_PLACE[3] * self.scale),
                    f"the game window is {geometry[2]}x{geometry[3]} screen pixels")
-        self.test.x.save_screen(os.path.join(
-            self.test.shots_folder, f"{self.width}x{self.height}-{self.dpi}.png"))
+
+    def keep_screen(self, what):
+        self.x.save_screen(os.path.join(self.test.shots_folder,
+                                        f"{self.width}x{self.height}-{self.dpi}-{what}.png"))
 
     def picture_in_whole_blocks(self):
         shot = self.x.grab(self.player.window)
@@ -225,7 +251,6 @@ class Case:
         after = player.square()
         self.check(after == (before[0], before[1] - STEP),
                    f"Up moved the square from {before} to {after}")
-        from game_facts import decode_saved_game
         _, x, y, _ = decode_saved_game(player.saved())
         self.check((x, y) == after, f"the square is saved at {(x, y)}, shown at {after}")
         lane, x = 3, 200.0
@@ -238,8 +263,12 @@ class Case:
         player.x.keys(box, "Return")
         self.check(self.x.wait_gone(box, player.process.pid), "the Koniec hry box stayed open")
 
-    def close(self):
+    def close_rules(self):
         self.x.close_window(self.rules)
+        self.check(self.x.wait_gone(self.rules, self.player.process.pid),
+                   "the rules window did not close")
+
+    def close(self):
         status = self.player.close()
         self.check(status == 0, f"the program ended with exit status {status}")
 
@@ -255,7 +284,8 @@ class ScaleTest:
         os.makedirs(self.shots_folder, exist_ok=True)
         self.x = self.env = self.screen = self.holder = None
         self.reference = {}
-        self.shots = {}
+        # Every start, so that what a failed one left running is ended.
+        self.cases = []
 
     def save_screen(self, path):
         if self.x:
@@ -280,17 +310,22 @@ class ScaleTest:
         self.env.pop("WINEPATH", None)
         self.wine("wineboot", "--init")
 
-    def set_work_area(self, area):
-        """The screen less the taskbar, as a desktop with a panel reports it
-        to wine."""
+    def set_scale(self, dpi, work_area):
+        """The scale and the work area the next start sees. Wine reads the
+        work area as its server starts, from what a desktop with a panel
+        tells X; the scale as each program starts."""
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=60)
         self.x.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
-                   ", ".join(str(value) for value in area))
-
-    def set_log_pixels(self, dpi):
+                   ", ".join(str(value) for value in work_area))
         self.wine("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                   "/t", "REG_DWORD", "/d", str(dpi), "/f")
 
     def end_screen(self):
+        for case in self.cases:
+            if case.player:
+                case.player.kill()
+        self.cases = []
         if self.x:
             subprocess.run(["wineserver", "-k"], env=self.env, check=False)
             self.holder.kill()
@@ -305,27 +340,30 @@ class ScaleTest:
     def unscaled_reference(self):
         """The menu and the rules window at 100 %, as they first appear."""
         case = Case(self, UNSCALED)
+        self.cases.append(case)
         case.start()
         self.reference["menu"] = self.x.grab(case.player.menu)
         case.rules_window()
         self.reference["rules"] = self.x.grab(case.rules)
-        self.x.close_window(case.rules)
+        case.close_rules()
         case.check(case.player.close() == 0, "the program did not end with status 0")
 
     def run_case(self, dpi):
         case = Case(self, dpi)
-        try:
-            case.start()
-            case.scale_is_the_largest_that_fits()
-            case.menu_as_at_100()
-            case.rules_window()
-            case.game_window()
-            case.picture_in_whole_blocks()
-            case.game_reads_its_own_picture()
-            case.close()
-        finally:
-            if case.player:
-                case.player.kill()
+        self.cases.append(case)
+        case.start()
+        case.scale_is_the_largest_that_fits()
+        case.menu_as_at_100()
+        case.rules_window()
+        case.keep_screen("rules")
+        # It stands over the menu's ŠTART; the game window holds the menu
+        # until it closes.
+        case.close_rules()
+        case.game_window()
+        case.keep_screen("game")
+        case.picture_in_whole_blocks()
+        case.game_reads_its_own_picture()
+        case.close()
 
 
 def main():
