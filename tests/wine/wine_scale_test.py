@@ -100,20 +100,24 @@ def first_unlike_block(shot, scale, width, height):
     return None
 
 
-def ink(shot, scale, darkest, skipped=None):
-    """The rows and the columns, in the window's own pixels, that hold text
-    darker than the given channel value, leaving out a rectangle."""
-    rows, columns = set(), set()
+def ink(shot, scale, skipped=None):
+    """The rows and the columns, in the window's own pixels, that hold text,
+    leaving out a rectangle: those with dark text, and those with any."""
+    dark, faint = (set(), set()), (set(), set())
     for y in range(shot.height):
         line = shot.region(0, y, shot.width, 1)
         for x in range(shot.width):
-            if max(line[3 * x:3 * x + 3]) < darkest:
-                column, row = x // scale, y // scale
-                if not (skipped and skipped[0] <= column < skipped[0] + skipped[2]
-                        and skipped[1] <= row < skipped[1] + skipped[3]):
-                    rows.add(row)
-                    columns.add(column)
-    return rows, columns
+            darkest = max(line[3 * x:3 * x + 3])
+            if darkest >= FAINT:
+                continue
+            column, row = x // scale, y // scale
+            if skipped and (skipped[0] <= column < skipped[0] + skipped[2]
+                            and skipped[1] <= row < skipped[1] + skipped[3]):
+                continue
+            for found in (dark, faint) if darkest < INK else (faint,):
+                found[0].add(row)
+                found[1].add(column)
+    return dark, faint
 
 
 def widened(values):
@@ -201,8 +205,8 @@ class Case:
         otherwise or cut shows as text where there was none, or none where
         there was. Letters are smoothed otherwise at another scale: a thin
         stroke drawn faint at one is dark at the other."""
-        seen, seen_faint = ink(shot, self.scale, INK, skipped), ink(shot, self.scale, FAINT, skipped)
-        expected, expected_faint = ink(reference, 1, INK, skipped), ink(reference, 1, FAINT, skipped)
+        seen, seen_faint = ink(shot, self.scale, skipped)
+        expected, expected_faint = ink(reference, 1, skipped)
         for axis, along in enumerate(("row", "column")):
             extra = seen[axis] - widened(expected_faint[axis])
             missing = expected[axis] - widened(seen_faint[axis])
