@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from game_facts import (  # noqa: E402
     GAME_IMAGE, GAME_PLACE, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, RULES_BUTTON, RULES_PLACE,
-    decode_saved_game, encode_saved_game)
+    SAVE_FILE, decode_saved_game, encode_saved_game)
 from installed_game_test import (  # noqa: E402
     END_TITLE, RULES_TITLE, STEP, CheckFailed, run_steps, wheel_line)
 from wine_game_test import BORDER, TITLE_BAR, Player, WineGame  # noqa: E402
@@ -47,6 +47,10 @@ TASKBAR = 40
 INK = 96
 # Lighter than that, but not the windows' grey or white: a letter's faint edge.
 FAINT = 192
+# What most of each window shows once it has painted itself: the menu's
+# green and the rules' white page.
+MENU_GREEN, PAGE_WHITE = (128, 255, 128), (255, 255, 255)
+PAINTED = 0.4
 
 
 def taskbar(dpi):
@@ -192,11 +196,35 @@ class Case:
                        f"drawn at {self.scale} screen pixels per pixel, though the game "
                        f"window would fit at {larger} ({width}x{height})")
 
+    @staticmethod
+    def soon(look, done, seconds=10):
+        """What look() sees once done() holds of it, or at the time limit."""
+        deadline = time.monotonic() + seconds
+        seen = look()
+        while not done(seen) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            seen = look()
+        return seen
+
+    def painted(self, name, window, colour):
+        """The window's picture once it has painted itself: a window is
+        found as soon as it is shown, and on a loaded machine it may show
+        what lay beneath it for a while."""
+        deadline = time.monotonic() + 20
+        while True:
+            shot = self.x.grab(window)
+            share = shot.pixels.count(bytes(colour)) * 3 / len(shot.pixels)
+            if share >= PAINTED:
+                return shot
+            self.check(time.monotonic() < deadline,
+                       f"{name} is {share:.0%} {colour}, not at least {PAINTED:.0%}")
+            time.sleep(0.2)
+
     def menu_as_at_100(self):
         """Every caption fits its control as it does at 100 %: the menu's text
         stands where it does there, but for the traffic light, which
         changes."""
-        shot = self.x.grab(self.player.menu)
+        shot = self.painted("the menu", self.player.menu, MENU_GREEN)
         self.captions_as_at_100("the menu", shot, self.test.reference["menu"], LIGHT)
 
     def captions_as_at_100(self, name, shot, reference, skipped=None):
@@ -223,9 +251,11 @@ class Case:
                    f"the rules window is {geometry[2]}x{geometry[3]} screen pixels")
         self.within_work_area("the rules window", rules)
         self.rules = rules
-        if self.dpi != UNSCALED:
-            self.captions_as_at_100("the rules window", self.x.grab(rules),
-                                    self.test.reference["rules"])
+        shot = self.painted("the rules window", rules, PAGE_WHITE)
+        if self.dpi == UNSCALED:
+            self.test.reference["rules"] = shot
+        else:
+            self.captions_as_at_100("the rules window", shot, self.test.reference["rules"])
 
     def game_window(self):
         player = self.player
@@ -252,16 +282,19 @@ class Case:
         player = self.player
         before = player.square()
         player.x.keys(player.window, "Up", "s")
-        after = player.square()
+        # On a loaded machine the window may show the step a while later.
+        after = self.soon(lambda: player.square(), lambda square: square != before)
         self.check(after == (before[0], before[1] - STEP),
                    f"Up moved the square from {before} to {after}")
+        saved = os.path.join(player.folder, SAVE_FILE)
+        self.soon(lambda: os.path.isfile(saved), bool)
         _, x, y, _ = decode_saved_game(player.saved())
         self.check((x, y) == after, f"the square is saved at {(x, y)}, shown at {after}")
         lane, x = 3, 200.0
         lanes = [[] for _ in range(LANES_BY_DIFFICULTY[2])]
         lanes[lane].append((0x0000FF, int(x) - 20, 1))
         player.load(encode_saved_game(2, x, float(wheel_line(lane)), lanes))
-        box = player.wait_window(END_TITLE, 15)
+        box = player.wait_window(END_TITLE, 30)
         self.check(box, "a car on the square showed no Koniec hry box")
         self.within_work_area("the Koniec hry box", box)
         player.x.keys(box, "Return")
@@ -346,9 +379,8 @@ class ScaleTest:
         case = Case(self, UNSCALED)
         self.cases.append(case)
         case.start()
-        self.reference["menu"] = self.x.grab(case.player.menu)
+        self.reference["menu"] = case.painted("the menu", case.player.menu, MENU_GREEN)
         case.rules_window()
-        self.reference["rules"] = self.x.grab(case.rules)
         case.close_rules()
         case.check(case.player.close() == 0, "the program did not end with status 0")
 
