@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Console.h"
+#include "DisplayScale.h"
 #include "GameFolder.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -13,6 +14,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
         std::fputs(Answer.Error.c_str(), stderr);
         return Answer.ExitCode;
     }
-    QApplication App(argc, argv);
+    // The game window is the largest: the scale is the one it fits at.
+    const std::unique_ptr<QApplication> App =
+        StartAtWholeScale(argc, argv, {TForm2::Width, TForm2::Height});
     // Names the player's own data folder, whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("krelvina"));
     QIcon Icon;

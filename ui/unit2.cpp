@@ -29,7 +29,7 @@ void PrepareGame(int Difficulty) {
 
 } // namespace
 
-TForm2::TForm2() : TForm("Krelvina hra", 502, 600) {
+TForm2::TForm2() : TForm("Krelvina hra", Width, Height) {
     SetPosition(833, 81);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     OnKeyDown = [this](std::uint16_t& Key) { FormKeyDown(Key); };

@@ -15,6 +15,10 @@ public:
     TForm2();
     ~TForm2() override;
 
+    // The client area: the largest of the program's windows.
+    static constexpr int Width = 502;
+    static constexpr int Height = 600;
+
     TImage Image1{this, 0, 0, 500, 600};
     TTimer Timer1{20};
 

@@ -10,6 +10,14 @@ add_test(NAME wine_game
                  --data ${PROJECT_SOURCE_DIR}/data --linux-program ${KRELVINA_LINUX_PROGRAM})
 set_tests_properties(wine_game PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 600)
 
+# The program at 125 %, 150 % and 200 % on three screen sizes, each screen
+# with a prefix of its own; the screens it leaves are kept to look at.
+add_test(NAME wine_scale
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/wine_scale_test.py
+                 --program $<TARGET_FILE:krelvina> --runtime ${KRELVINA_RUNTIME_DIR}
+                 --data ${PROJECT_SOURCE_DIR}/data --shots ${CMAKE_CURRENT_BINARY_DIR}/wine-scale-shots)
+set_tests_properties(wine_scale PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 600)
+
 # The setup program and the zip, which scripts/windows makes with CPack
 # before it runs the tests, installed, played, updated and uninstalled in a
 # fresh wine prefix.

@@ -1,0 +1,57 @@
+#include "DisplayScale.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool UserChoseScale() {
+    for (const char* Name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
+        if (qEnvironmentVariableIsSet(Name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int WholeScale(qreal ScreenScale, QSize Available, QSize Window) {
+    // Title bar and borders scale with the screen, whatever the program's
+    // own scale.
+    const QSize Frame = FrameAllowance * ScreenScale;
+    int Scale = std::max(1, static_cast<int>(std::floor(ScreenScale)));
+    while (Scale > 1 && (Window.width() * Scale + Frame.width() > Available.width() ||
+                         Window.height() * Scale + Frame.height() > Available.height())) {
+        --Scale;
+    }
+    return Scale;
+}
+
+std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize LargestWindow) {
+    const std::vector<char*> Arguments(argv, argv + argc);
+    auto App = std::make_unique<QApplication>(argc, argv);
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen || UserChoseScale()) {
+        return App;
+    }
+    const qreal Ratio = Screen->devicePixelRatio();
+    const int Scale = WholeScale(Ratio, Screen->availableGeometry().size() * Ratio, LargestWindow);
+    if (Scale == Ratio) {
+        return App;
+    }
+    // Qt takes its scale as it starts, so it starts again, before any window
+    // exists, with the arguments it was given and a factor of its own that
+    // brings the screen's scale to the whole one. Rounding the screen's
+    // scale instead would leave Qt enlarging the text by the fraction it
+    // rounded away, and the text would no longer fit its controls.
+    App.reset();
+    std::ranges::copy(Arguments, argv);
+    argc = static_cast<int>(Arguments.size());
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale / Ratio, 'g', 17));
+    return std::make_unique<QApplication>(argc, argv);
+}
