@@ -11,11 +11,13 @@ display, both ways of leaving, five runs each, floor and game taking turns.
 Each figure is seconds from the close or the click to: every window of the
 program gone from the screen / the program ended.
 
-Usage: bench/exit_time.py [--runs N] linux|windows
+Usage: bench/exit_time.py [--runs N] [--window-manager NAME] linux|windows
   linux    build/release/ui/krelvina and build/release/bench/exit_floor
            (configured as docs/performance.md says)
   windows  build/windows/krelvina.exe and build/windows-build/bench/exit_floor.exe
            under wine, both made by scripts/windows, in a fresh wine prefix
+With --window-manager (openbox) the display has one; without, as the tests
+under wine run, wine waits up to 2 s for one to confirm each window it hides.
 """
 
 import argparse
@@ -94,24 +96,28 @@ def click_quit(x, report):
 
 
 class Bench:
-    def __init__(self, platform):
+    def __init__(self, platform, window_manager):
         self.platform = platform
         self.work = tempfile.mkdtemp(prefix="krelvina-exit-")
-        self.x = XSession()
+        self.x = XSession(window_manager=window_manager)
         self.env = dict(self.x.env, QT_QPA_PLATFORM="xcb")
         self.folder = os.path.join(self.work, "hra")
-        if platform == "linux":
-            build = os.path.join(ROOT, "build", "release")
-            self.game = [os.path.join(build, "ui", "krelvina")]
-            self.floor = [os.path.join(build, "bench", "exit_floor")]
-            os.makedirs(self.folder)
-        else:
-            self.prepare_wine()
-        for name in MENU_FILES:
-            shutil.copy(os.path.join(ROOT, "data", name), self.folder)
-        for command in (self.game, self.floor):
-            if not os.path.isfile(command[-1]):
-                raise SystemExit(f"{command[-1]} is missing: build it first (see the usage)")
+        try:
+            if platform == "linux":
+                build = os.path.join(ROOT, "build", "release")
+                self.game = [os.path.join(build, "ui", "krelvina")]
+                self.floor = [os.path.join(build, "bench", "exit_floor")]
+                os.makedirs(self.folder)
+            else:
+                self.prepare_wine()
+            for name in MENU_FILES:
+                shutil.copy(os.path.join(ROOT, "data", name), self.folder)
+            for command in (self.game, self.floor):
+                if not os.path.isfile(command[-1]):
+                    raise SystemExit(f"{command[-1]} is missing: build it first (see the usage)")
+        except BaseException:
+            self.finish()
+            raise
 
     def prepare_wine(self):
         # The installed folder, the floor beside the game so that it loads the
@@ -127,13 +133,15 @@ class Bench:
         self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.work, "wine"),
                         WINEDEBUG=os.environ.get("WINEDEBUG", "-all"),
                         WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-        self.env.pop("WINEPATH", None)
+        for name in ("WINEPATH", "QT_QPA_PLATFORM"):
+            self.env.pop(name, None)
+        os.makedirs(self.env["WINEPREFIX"])
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
         subprocess.run(["wineboot", "--init"], env=self.env, check=True, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def finish(self):
-        if self.platform == "windows":
+        if "WINEPREFIX" in self.env:
             subprocess.run(["wineserver", "-k"], env=self.env, check=False)
         self.x.close()
         shutil.rmtree(self.work, ignore_errors=True)
@@ -180,12 +188,14 @@ def show(label, runs):
 def main():
     parser = argparse.ArgumentParser(usage=__doc__)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--window-manager")
     parser.add_argument("platform", choices=("linux", "windows"))
     arguments = parser.parse_args()
-    bench = Bench(arguments.platform)
+    bench = Bench(arguments.platform, arguments.window_manager)
     try:
-        print(f"{arguments.platform}: seconds to windows gone/program ended, "
-              f"load {os.getloadavg()[0]:.2f}", flush=True)
+        print(f"{arguments.platform}, window manager {arguments.window_manager or 'none'}: "
+              f"seconds to windows gone/program ended, load {os.getloadavg()[0]:.2f}",
+              flush=True)
         for way, floor, game in (("close", bench.floor_close, bench.game_close),
                                  ("quit", bench.floor_quit, bench.game_quit)):
             figures = {"floor": [], "game": []}
