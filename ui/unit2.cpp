@@ -62,7 +62,7 @@ void TForm2::StandingStillOnError(const std::function<void()>& Action) {
         const bool Running = Timer1.Enabled();
         Timer1.SetEnabled(false);
         ReportError(Error);
-        if (Running && !ProgramEnding()) {
+        if (Running) {
             Timer1.SetEnabled(true);
         }
     }

@@ -1,7 +1,9 @@
-// Ending the program from the error report, in a real child process that
-// runs the whole program: the three windows and the message loop.
+// Ending the program: from the error report, in a real child process that
+// runs the whole program (the three windows and the message loop), and
+// EndProgram itself.
 #include "Application.h"
 #include "DataFolder.h"
+#include "EventBoundary.h"
 #include "NamedCases.h"
 #include "RobotUnit.h"
 #include "Timer.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +58,8 @@ QPushButton* Find(QWidget* Window, const char* Caption) {
     return nullptr;
 }
 
-// The polling timers belong to the application: the child ends by exit()
-// from inside the message loop, and a timer nothing owns would be a leak.
+// The polling timers belong to the application, so that none is left to
+// nothing whichever way the child ends.
 
 // Clicks "Ukončiť program" on the error report as soon as one comes up.
 void QuitOnTheFirstReport() {
@@ -207,6 +210,20 @@ TEST(TProgramExitFromATickTest, EndsWithStatusOne) {
             std::exit(QuitFromATick());
         },
         testing::ExitedWithCode(1), "");
+}
+
+// Ending is at once, from wherever it is called, with the status given; what
+// a stream still holds in its buffer is written out first.
+TEST(TEndProgramTest, EndsAtOnceAndWritesTheStreamsOut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static char Buffer[256];
+            std::setvbuf(stderr, Buffer, _IOFBF, sizeof Buffer);
+            std::fputs("written before the end", stderr);
+            EndProgram(3);
+        },
+        testing::ExitedWithCode(3), "written before the end");
 }
 
 // Clicks OK on the first message box as soon as one comes up.

@@ -78,8 +78,8 @@ public:
         Form3 = Application.CreateForm<TForm3>();
     }
     void TearDown() override {
-        // Ends before the loop starts: Run only destroys the windows.
-        Application.Halt(0);
+        // The loop ends as it starts; Run then destroys the windows.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         Application.Run();
         Folder.reset();
     }

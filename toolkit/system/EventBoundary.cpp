@@ -1,7 +1,11 @@
 #include "EventBoundary.h"
 
-#include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -11,9 +15,6 @@ TErrorReport& Reporter() {
     static TErrorReport Report;
     return Report;
 }
-
-bool Ending = false;
-int ExitStatus = 0;
 
 } // namespace
 
@@ -30,20 +31,11 @@ void ReportError(const std::exception& Error) {
 }
 
 void EndProgram(int ExitCode) {
-    if (Ending) {
-        return;
-    }
-    Ending = true;
-    ExitStatus = ExitCode;
-    // Before the main loop has started this does nothing; whoever starts it
-    // looks at ProgramEnding first.
-    QCoreApplication::exit(ExitCode);
-}
-
-bool ProgramEnding() {
-    return Ending;
-}
-
-int EndExitCode() {
-    return ExitStatus;
+    std::fflush(nullptr);
+#ifdef _WIN32
+    // Unlike ExitProcess, runs no library's clean-up while Qt's objects
+    // still live.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(ExitCode));
+#endif
+    std::_Exit(ExitCode);
 }

@@ -5,7 +5,7 @@
 
 // Where the program meets its events: every handler of a click, a key or a
 // timer runs through Guard, so an error escaping it is reported, not lost;
-// and where the program's end is decided, so that every loop can see it.
+// and where the program ends.
 
 using TErrorReport = std::function<void(const std::exception& Error)>;
 
@@ -21,8 +21,9 @@ template <class THandler> void Guard(THandler&& Handler) noexcept {
     }
 }
 
-// Leaves every running event loop, the nested ones of modal windows and
-// boxes too; the first call decides the exit status.
-void EndProgram(int ExitCode);
-bool ProgramEnding();
-int EndExitCode();
+// Ends the program at once with the exit status, from any depth of handlers:
+// what the standard streams hold is written out, then the process ends, and
+// every window goes with it in the same moment. Nothing is taken down one
+// window at a time: wine with no window manager waits 2 s for each window
+// hidden, and after an unexpected error nothing more should run.
+[[noreturn]] void EndProgram(int ExitCode);

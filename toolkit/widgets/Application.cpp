@@ -37,25 +37,19 @@ TForm* TApplication::MainForm() const {
 }
 
 int TApplication::Run() {
-    int ExitCode = 0;
-    if (!ProgramEnding()) {
-        if (TForm* Form = MainForm()) {
-            Form->Show();
-        }
-        ExitCode = QApplication::exec();
+    if (TForm* Form = MainForm()) {
+        Form->Show();
     }
+    const int ExitCode = QApplication::exec();
     while (!OwnedForms.empty()) {
         OwnedForms.pop_back();
     }
-    return ProgramEnding() ? EndExitCode() : ExitCode;
+    return ExitCode;
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
     if (OnMessageBox) {
         return OnMessageBox(Text, Caption, Flags);
-    }
-    if (ProgramEnding()) {
-        return 0;
     }
     QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Caption),
                     QString::fromStdString(Text), QMessageBox::Ok, BoxParent(MainForm()));
@@ -67,16 +61,12 @@ void TApplication::Halt(int ExitCode) {
         OnHalt(ExitCode);
         return;
     }
-    // Before the main loop has started, Run sees the end and does not start it.
     EndProgram(ExitCode);
 }
 
 void TApplication::ShowException(const std::exception& Error) {
     if (OnException) {
         OnException(Error.what());
-        return;
-    }
-    if (ProgramEnding()) {
         return;
     }
     QMessageBox Box(QMessageBox::Critical, QStringLiteral("Chyba"), QString::fromUtf8(Error.what()),
@@ -91,8 +81,13 @@ void TApplication::ShowException(const std::exception& Error) {
     Quit->setAutoDefault(false);
     Box.setDefaultButton(Continue);
     Box.setEscapeButton(Continue);
+    // The click ends the program before the box closes itself: closing it
+    // first, then the windows below, would keep them on the screen while
+    // each is taken down.
+    QObject::connect(&Box, &QMessageBox::buttonClicked, [this, Quit](QAbstractButton* Clicked) {
+        if (Clicked == Quit) {
+            Halt(1);
+        }
+    });
     Box.exec();
-    if (Box.clickedButton() == Quit) {
-        Halt(1);
-    }
 }

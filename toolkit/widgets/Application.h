@@ -12,10 +12,8 @@
 // of an unhandled error and the end of the program. The three On... hooks let
 // tests answer instead of a person and keep the test process alive.
 //
-// Ending the program leaves every running event loop, the nested ones of
-// modal windows and boxes too, and lets the handlers below them return; the
-// windows are then destroyed in order and Run returns the exit status. Until
-// then no window, box or report is shown any more.
+// Halt ends the process where it is called (EndProgram), with every window
+// and box still up: they all go with it at once.
 class TApplication {
 public:
     TApplication();
@@ -39,9 +37,9 @@ public:
 
     const std::vector<TForm*>& Components() const { return AllForms(); }
 
-    // Shows the main window and runs the message loop until it is closed or
-    // the program is ended; then destroys the windows the application owns,
-    // newest first, and returns the exit status.
+    // Shows the main window and runs the message loop until it is closed;
+    // then destroys the windows the application owns, newest first, and
+    // returns the loop's exit status.
     int Run();
 
     // A modal box with one OK button (flags 0) over the active window;
@@ -50,8 +48,9 @@ public:
     // Ends the program with the exit status, from any depth of handlers.
     void Halt(int ExitCode);
     // The standard report of an unhandled error over the active window: the
-    // user continues (also Esc or closing the box) or ends the program.
-    // Errors escaping a handler come here.
+    // user continues (also Esc or closing the box) or ends the program, at
+    // the click, with the report still up. Errors escaping a handler come
+    // here.
     void ShowException(const std::exception& Error);
 
     std::function<int(const std::string& Text, const std::string& Caption, int Flags)> OnMessageBox;

@@ -160,9 +160,6 @@ void TForm::Show() {
 }
 
 void TForm::ShowModal() {
-    if (ProgramEnding()) {
-        return;
-    }
     auto& Window = static_cast<TFormWindow&>(*FormWindow);
     Window.setWindowModality(Qt::ApplicationModal);
     Show();

@@ -153,6 +153,30 @@ TEST_F(TErrorReportTest, ShowsTheErrorWithBothChoices) {
     EXPECT_EQ(Captions.join('|').toStdString(), "Pokračovať|Ukončiť program");
 }
 
+// The end comes at the click, with the report and the window below it still
+// up: the process takes them all at once. Closing the report first, then
+// each window, keeps them on the screen while each is taken down.
+TEST_F(TErrorReportTest, QuitEndsWhileTheReportAndTheWindowBelowAreUp) {
+    TForm Menu("menu", 200, 200);
+    Menu.Show();
+    bool ReportUp = false;
+    bool MenuUp = false;
+    Application.OnHalt = [&](int ExitCode) {
+        Halted = ExitCode;
+        const QWidget* Box = QApplication::activeModalWidget();
+        ReportUp = Box && Box->isVisible();
+        MenuUp = Menu.Visible();
+    };
+    TBoxAnswer Answer([](QMessageBox& Box) {
+        QTest::mouseClick(ButtonCalled(Box, "Ukončiť program"), Qt::LeftButton);
+    });
+    Report();
+    ASSERT_TRUE(Answer.Answered);
+    EXPECT_EQ(Halted, 1);
+    EXPECT_TRUE(ReportUp);
+    EXPECT_TRUE(MenuUp);
+}
+
 // Where each kind of box stands while a window is shown modally, as the game
 // window is during play.
 struct TBoxKind {
