@@ -144,8 +144,9 @@ def build(source, output, version, vendor, package_code, epoch):
     stopped = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
     environment = dict(os.environ, TZ="UTC")
     clock = ["faketime", stopped]
+    # wixl finds the files by paths relative to the folder it runs in.
     subprocess.run([*clock, "wixl", "--arch", "x64", "--output", output, source],
-                   env=environment, check=True)
+                   env=environment, cwd=os.path.dirname(source), check=True)
     subprocess.run([*clock, "msibuild", output, "-s", f"{PRODUCT} {version}", vendor,
                     f"x64;{LANGUAGE}", "{" + package_code + "}"], env=environment, check=True)
 
@@ -178,7 +179,6 @@ def main():
             os.utime(os.path.join(staged, path), (epoch, epoch))
         source = os.path.join(work, "krelvina.wxs")
         with open(source, "w", encoding="utf-8") as description:
-            # wixl finds the files by paths relative to the description's folder.
             description.write(wxs(staged, files, arguments.version, arguments.vendor,
                                   os.path.abspath(arguments.icon), work))
         build(source, output, arguments.version, arguments.vendor, package_code, epoch)
