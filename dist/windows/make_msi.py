@@ -143,7 +143,8 @@ def build(source, output, version, vendor, package_code, epoch):
     SOURCE_DATE_EPOCH, in UTC, and msibuild then writes the derived code."""
     stopped = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))
     environment = dict(os.environ, TZ="UTC")
-    clock = ["faketime", stopped]
+    # faketime's plain date would let the clock run on from it; -f stops it.
+    clock = ["faketime", "-f", stopped]
     # wixl finds the files by paths relative to the folder it runs in.
     subprocess.run([*clock, "wixl", "--arch", "x64", "--output", output, source],
                    env=environment, cwd=os.path.dirname(source), check=True)

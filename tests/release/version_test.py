@@ -67,8 +67,8 @@ def resource_script_versions(text):
 
 
 def executable_versions(path):
-    """A Windows program's version resource: its numeric file and product
-    versions and its "ProductVersion" string."""
+    """A Windows program's version resource (its numeric file and product
+    versions and its "ProductVersion" string) and its manifest's version."""
     with open(path, "rb") as program:
         data = program.read()
     versions = []
@@ -86,6 +86,9 @@ def executable_versions(path):
         while data[end:end + 2] != b"\0\0":
             end += 2
         versions.append(data[at:end].decode("utf-16-le"))
+    # The manifest that the program carries as a resource.
+    versions += [found.decode() for found in
+                 re.findall(rb'<assemblyIdentity[^>]*name="Krelvina"[^>]*version="([^"]*)"', data)]
     return versions
 
 
