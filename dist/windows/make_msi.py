@@ -101,8 +101,9 @@ def wxs(tree, files, version, vendor, icon, place):
              Languages="{LANGUAGE}"/>
     <Media Id="1" Cabinet="krelvina.cab" EmbedCab="yes"/>
     <!-- A newer version replaces an older one whole; an older one does not
-         go over a newer one. -->
-    <MajorUpgrade DowngradeErrorMessage="Novšia verzia hry {PRODUCT} je už nainštalovaná."/>
+         go over a newer one. wixl writes no code page into the package, so
+         the message keeps to ASCII, which every code page shows alike. -->
+    <MajorUpgrade DowngradeErrorMessage="Novsia verzia hry {PRODUCT} je uz nainstalovana."/>
     <Icon Id="krelvina.ico" SourceFile={quoteattr(os.path.relpath(icon, place))}/>
     <Property Id="ARPPRODUCTICON" Value="krelvina.ico"/>
     <Property Id="ARPNOMODIFY" Value="1"/>

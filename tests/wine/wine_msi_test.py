@@ -3,7 +3,8 @@
 wine prefix, the way a school network deploys it: a silent install for every
 user into Program Files, the Start-menu entry and the game it starts, a game
 saved into the player's own folder, a newer version (1.0.1, made here from the
-same installed tree) installed over it, and a silent uninstall.
+same installed tree) installed over it, the older one refused over that, and a
+silent uninstall.
 
 Usage: wine_msi_test.py --msi MSI --tree FOLDER --make-msi SCRIPT --vendor NAME
                         --icon ICO
@@ -158,6 +159,15 @@ class MsiTest:
         with open(self.save, "rb") as saved:
             check(saved.read() == self.saved, "the newer version changed the saved game")
 
+    def older_version_is_refused_over_the_newer(self):
+        result = self.wine.run("msiexec", "/i", self.msi, "/qn", timeout=300)
+        check(result.returncode != 0, "msiexec installed the older version over the newer")
+        entries = self.entries()
+        check([values.get("DisplayVersion") for values in entries.values()] == [NEWER_VERSION],
+              f"after the refused older version, Apps and features holds {entries}")
+        check(os.path.isfile(os.path.join(self.installed, NEWER_FILE)),
+              "the refused older version changed the installed files")
+
     def silent_uninstall_removes_the_game_and_keeps_the_save(self):
         self.msiexec("/x", self.newer, "/qn")
         gone = wait_for(lambda: not os.path.exists(self.installed))
@@ -180,6 +190,7 @@ def main():
         ("the save lands in the player's folder", test.save_lands_in_the_players_folder),
         (f"version {NEWER_VERSION} replaces the older and keeps the save",
          test.newer_version_replaces_the_older_and_keeps_the_save),
+        ("the older version is refused over the newer", test.older_version_is_refused_over_the_newer),
         ("a silent uninstall removes the game and keeps the save",
          test.silent_uninstall_removes_the_game_and_keeps_the_save),
     ]
