@@ -3,7 +3,7 @@
 centrally, from an installed tree of the Windows program: every file of the
 tree goes into Program Files\\Krelvina for all users of the computer, with a
 Start-menu entry and an entry in "Apps and features". Writes the package's
-description (.wxs) beside the MSI and builds it with wixl.
+description (.wxs) and builds it with wixl.
 
 Usage: make_msi.py --tree FOLDER --version X.Y.Z --vendor NAME --icon ICO
                    --output MSI
