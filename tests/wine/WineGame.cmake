@@ -21,11 +21,26 @@ set_tests_properties(wine_scale PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 6
 # The setup program and the zip, which scripts/windows makes with CPack
 # before it runs the tests, installed, played, updated and uninstalled in a
 # fresh wine prefix.
-set(KRELVINA_WINDOWS_PACKAGES "" CACHE PATH "The folder that holds the setup program and the zip")
 if(KRELVINA_WINDOWS_PACKAGES)
     set(Packages ${KRELVINA_WINDOWS_PACKAGES}/krelvina-${PROJECT_VERSION})
     add_test(NAME wine_installer
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/wine_installer_test.py
                      ${Packages}-setup.exe ${Packages}-win64.zip)
     set_tests_properties(wine_installer PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 600)
+endif()
+# The MSI, which scripts/windows makes from the installed tree, installed for
+# all users by msiexec, replaced by a newer version made from the same tree,
+# and removed; and the version that each package states.
+if(KRELVINA_MSI)
+    add_test(NAME wine_msi
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/wine_msi_test.py
+                     --msi ${KRELVINA_MSI} --tree ${KRELVINA_MSI_TREE}
+                     --make-msi ${PROJECT_SOURCE_DIR}/dist/windows/make_msi.py
+                     --vendor ${KRELVINA_VENDOR} --icon ${KRELVINA_ICON_DIR}/krelvina.ico)
+    set_tests_properties(wine_msi PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 600)
+    add_test(NAME windows_version
+             COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/release/version_test.py
+                     ${PROJECT_SOURCE_DIR} --program ${KRELVINA_MSI_TREE}/krelvina.exe
+                     --setup ${Packages}-setup.exe --msi ${KRELVINA_MSI})
+    set_tests_properties(windows_version PROPERTIES TIMEOUT 60)
 endif()
