@@ -147,8 +147,13 @@ class Player:
 
     def load(self, data):
         """Puts the bytes in the game folder and loads them with N."""
-        with open(os.path.join(self.folder, SAVE_FILE), "wb") as saved:
+        path = os.path.join(self.folder, SAVE_FILE)
+        with open(path, "wb") as saved:
             saved.write(data)
+        # The folder's owner, who runs the program, saves over it later.
+        folder = os.stat(self.folder)
+        if os.geteuid() == 0:
+            os.chown(path, folder.st_uid, folder.st_gid)
         # A click gives the window the focus back from another program's
         # window, as a player would; wine does not take it from the X server
         # alone.
