@@ -21,3 +21,10 @@ add_custom_target(test_fonts ALL
                   DEPENDS windows_runtime
                   COMMENT "Putting the window fonts beside the test programs")
 set(KRELVINA_PLATFORM_TEST_ENV "")
+
+# What run.sh runs again when wine's server kills a test program whose work
+# is done, and what it never runs again, with a stand-in for wine.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME wine_reruns COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/reruns_test.py
+                                  ${CMAKE_CURRENT_LIST_DIR}/run.sh)
+set_tests_properties(wine_reruns PROPERTIES TIMEOUT 120)

@@ -5,6 +5,11 @@ path has Slovak letters; and checks that its saved games and the Linux
 program's load in each other. Judges by the screen's pixels, the windows'
 titles, the saved bytes and the error report's text, which Ctrl+C copies.
 
+Both programs, wine and its server run as an unprivileged user: run as root,
+wine's server opens files with root's rights and a read-only folder stops
+nothing. Started as root, the test makes that user (USER) if it is missing;
+started by anyone else, it runs them as its own user.
+
 Usage: wine_game_test.py --program EXE --runtime FOLDER --data FOLDER
                          --linux-program PROGRAM
 On a failure it says which check failed and keeps a picture of the screen at
@@ -12,6 +17,7 @@ that moment in the folder it was started from (wine-failure.png)."""
 
 import argparse
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -34,6 +40,57 @@ TITLE_BAR = range(15, 41)
 BORDER = range(0, 9)
 # The report of a missing road picture, as both programs word it.
 MISSING_ROAD = "Súbor „draha.bmp“ sa nedá prečítať: taký súbor neexistuje."
+# The report of S in a folder the player may not write to.
+READ_ONLY_SAVE = ("Hru sa nedá uložiť do súboru „ulozenahra.dat“: chýba oprávnenie zapisovať "
+                  "doň alebo do jeho priečinka. Predtým uložená hra zostala, ako bola.")
+# Who runs the programs when the test is started as root.
+USER = "krelvina-test"
+
+
+class Unprivileged:
+    """The user the programs run as: USER, made if missing, when the test
+    runs as root; otherwise the test's own user, with nothing to change."""
+
+    def __init__(self):
+        self.root = os.geteuid() == 0
+        if self.root:
+            try:
+                pwd.getpwnam(USER)
+            except KeyError:
+                subprocess.run(["useradd", "--system", "--user-group", "--no-create-home",
+                                "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
+                                USER], check=True)
+            entry = pwd.getpwnam(USER)
+            self.uid, self.gid = entry.pw_uid, entry.pw_gid
+            self.name = USER
+        else:
+            self.uid, self.gid = os.geteuid(), os.getegid()
+            self.name = pwd.getpwuid(self.uid).pw_name
+
+    def command(self, command):
+        """The command run as the user. setpriv keeps the process id, by
+        which the program's windows are found, and drops root's capabilities
+        with its user id."""
+        if not self.root:
+            return command
+        return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups",
+                "--"] + command
+
+    def env(self, env, home):
+        """env for the user, with a home of its own; root's session folders
+        are not the user's."""
+        env = dict(env, HOME=home, USER=self.name, LOGNAME=self.name)
+        env.pop("XDG_RUNTIME_DIR", None)
+        return env
+
+    def own(self, path):
+        """Gives path and everything in it to the user."""
+        if not self.root:
+            return
+        os.chown(path, self.uid, self.gid)
+        for folder, folders, files in os.walk(path):
+            for name in folders + files:
+                os.chown(os.path.join(folder, name), self.uid, self.gid, follow_symlinks=False)
 
 
 class Player:
@@ -90,8 +147,13 @@ class Player:
 
     def load(self, data):
         """Puts the bytes in the game folder and loads them with N."""
-        with open(os.path.join(self.folder, SAVE_FILE), "wb") as saved:
+        path = os.path.join(self.folder, SAVE_FILE)
+        with open(path, "wb") as saved:
             saved.write(data)
+        # The folder's owner, who runs the program, saves over it later.
+        folder = os.stat(self.folder)
+        if os.geteuid() == 0:
+            os.chown(path, folder.st_uid, folder.st_gid)
         # A click gives the window the focus back from another program's
         # window, as a player would; wine does not take it from the X server
         # alone.
@@ -100,7 +162,10 @@ class Player:
 
     def report_text(self, known):
         """The text of an error report that opened since the windows known:
-        Ctrl+C copies a message box's text to the clipboard."""
+        on Windows, Ctrl+C copies a message box's text to the clipboard; Qt's
+        box on Linux copies nothing, and its text is empty here. The
+        clipboard is emptied first: another program's text, which wine keeps
+        after that program ends, is never taken for this report's."""
         report = None
         deadline = time.monotonic() + 15
         while report is None and time.monotonic() < deadline:
@@ -111,6 +176,8 @@ class Player:
         time.sleep(0.5)
         self.check(self.x.title(report) == REPORT_TITLE,
                    f"the report is titled {self.x.title(report)!r}, not {REPORT_TITLE!r}")
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.x.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
         self.x.keys(report, "ctrl+c")
         time.sleep(0.5)
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.x.env,
@@ -143,17 +210,27 @@ class Player:
 class WineGame:
     def __init__(self, arguments):
         self.arguments = arguments
+        self.user = Unprivileged()
         self.root = tempfile.mkdtemp(prefix="krelvina-wine-")
+        home = os.path.join(self.root, "home")
+        os.makedirs(home)
+        self.user.own(self.root)
         # Slovak letters in the path: names must reach Windows as they are.
         self.folder = os.path.join(self.root, "Hry", "Krelvina Ťažká")
         self.linux_folder = os.path.join(self.root, "linux")
         self.prepare_folder(self.folder, with_program=True)
         self.prepare_folder(self.linux_folder, with_program=False)
+        # The Linux program where the user surely reaches it.
+        self.linux_program = os.path.join(self.root, "linux-program", "krelvina")
+        os.makedirs(os.path.dirname(self.linux_program))
+        shutil.copy(arguments.linux_program, self.linux_program)
+        self.user.own(os.path.dirname(self.linux_program))
         self.road = read_bmp(os.path.join(arguments.data, "draha.bmp"))
         self.x = XSession()
-        self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.root, "wine"),
+        self.env = dict(self.user.env(self.x.env, home), WINEPREFIX=os.path.join(self.root, "wine"),
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("WINEPATH", None)
+        self.linux_env = dict(self.user.env(self.x.env, home), QT_QPA_PLATFORM="xcb")
         self.windows = self.linux = None
 
     def prepare_folder(self, folder, with_program):
@@ -163,27 +240,31 @@ class WineGame:
         if with_program:
             shutil.copy(self.arguments.program, folder)
             shutil.copytree(self.arguments.runtime, folder, dirs_exist_ok=True)
+        # The folder's topmost new parent under the test's root, so that the
+        # user may also reach and write what lies between.
+        self.user.own(os.path.join(self.root, os.path.relpath(folder, self.root).split(os.sep)[0]))
 
     def start_windows(self, folder=None):
         folder = folder or self.folder
-        return Player(self.x, ["wine", os.path.join(folder, "krelvina.exe")], folder, self.env)
+        return Player(self.x, self.user.command(["wine", os.path.join(folder, "krelvina.exe")]),
+                      folder, self.env)
 
     def start_linux(self, folder=None):
-        env = dict(self.x.env, QT_QPA_PLATFORM="xcb")
-        return Player(self.x, [self.arguments.linux_program], folder or self.linux_folder, env)
+        return Player(self.x, self.user.command([self.linux_program]),
+                      folder or self.linux_folder, self.linux_env)
 
     def finish(self):
         for player in (self.windows, self.linux):
             if player:
                 player.kill()
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        subprocess.run(self.user.command(["wineserver", "-k"]), env=self.env, check=False)
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
     # The checks, in the order a player meets them.
 
     def new_prefix(self):
-        subprocess.run(["wineboot", "--init"], env=self.env, check=True,
+        subprocess.run(self.user.command(["wineboot", "--init"]), env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
 
     def version_reaches_the_caller(self):
@@ -191,7 +272,8 @@ class WineGame:
         with, though it is a windowed program."""
         program = os.path.join(self.folder, "krelvina.exe")
         for option, expected in (("--version", "krelvina 1.0.0\n"), ("--help", "--version")):
-            answer = subprocess.run(["wine", program, option], env=self.env, cwd=self.folder,
+            answer = subprocess.run(self.user.command(["wine", program, option]), env=self.env,
+                                    cwd=self.folder,
                                     stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
             text = answer.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
             if answer.returncode != 0 or expected not in text:
@@ -312,11 +394,46 @@ class WineGame:
                              f"the {name} program did not end with status 0")
             finally:
                 player.kill()
+        # Both programs word it with the game's own texts; only the Windows
+        # box gives its text away.
         self.windows.check(MISSING_ROAD in texts["Windows"],
                            f"the Windows report says {texts['Windows']!r}")
-        self.windows.check(texts["Windows"] == texts["Linux"],
-                           f"the reports differ: Windows {texts['Windows']!r}, "
-                           f"Linux {texts['Linux']!r}")
+
+    def read_only_folder_keeps_the_old_save(self):
+        """S in a folder the player may not write to is reported by both
+        programs, in the game's words by the Windows one, and the folder keeps
+        the earlier save and nothing else."""
+        old = encode_saved_game(0, 100.0, 500.0, [[(0xFF0000, 40, 2)], [], []])
+        texts = {}
+        for name, start in (("Windows", self.start_windows), ("Linux", self.start_linux)):
+            folder = os.path.join(self.root, f"len-na-citanie-{name}")
+            self.prepare_folder(folder, with_program=name == "Windows")
+            with open(os.path.join(folder, SAVE_FILE), "wb") as saved:
+                saved.write(old)
+            self.user.own(folder)
+            before = sorted(os.listdir(folder))
+            os.chmod(folder, 0o555)
+            player = start(folder)
+            try:
+                player.wait_menu()
+                player.start_game(0)
+                known = set(player.windows())
+                player.x.keys(player.window, "s")
+                texts[name] = player.report_text(known)
+                player.alive()
+                player.check(player.saved() == old,
+                             f"the {name} program changed the earlier save")
+                after = sorted(os.listdir(folder))
+                player.check(after == before,
+                             f"the {name} program left {sorted(set(after) - set(before))} "
+                             f"in the read-only folder")
+                player.check(player.close() == 0,
+                             f"the {name} program did not end with status 0")
+            finally:
+                player.kill()
+                os.chmod(folder, 0o755)
+        self.windows.check(READ_ONLY_SAVE in texts["Windows"],
+                           f"the Windows report says {texts['Windows']!r}")
 
     def closing_the_menu_ends_the_program(self):
         status = self.windows.close()
@@ -342,6 +459,8 @@ def main():
         ("a car hit ends the game", game.a_car_hit_ends_the_game),
         ("a missing road picture is reported as on Linux",
          game.missing_road_is_reported_as_on_linux),
+        ("S in a read-only folder is reported and keeps the earlier save",
+         game.read_only_folder_keeps_the_old_save),
         ("closing the menu ends the program", game.closing_the_menu_ends_the_program),
     ]
     failure = os.path.abspath("wine-failure.png")
