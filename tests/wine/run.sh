@@ -11,7 +11,11 @@
 # - one GoogleTest test (--gtest_filter) ended by a signal although its XML
 #   report, written before the program ends, records it as passed;
 # - a listing of the tests (--gtest_list_tests) that failed and printed
-#   nothing.
+#   nothing;
+# - one test that failed without a word and without its XML report: the
+#   program ended before GoogleTest began, as a silent listing does (seen
+#   about once in six rounds of the Windows tests on busy cores, cause not
+#   yet found in wine).
 # A test that failed, or was killed before it passed, is never run again.
 WINEPATH="Z:$1;Z:$2"
 WINEDEBUG=${WINEDEBUG:--all}
@@ -67,12 +71,23 @@ while :; do
     fi
     Report="$Scratch/report-$Try.xml"
     Status=0
-    wine "$@" "--gtest_output=xml:Z:$Report" || Status=$?
-    if [ "$Status" -gt 128 ] && passed_in_report "$Report" && [ "$Try" -lt "$Reruns" ]; then
-        Try=$((Try + 1))
-        echo "run.sh: $Program ended by signal $(kill -l "$Status") after GoogleTest" \
-            "recorded the test as passed; running it again ($Try of $Reruns)" >&2
-        continue
+    wine "$@" "--gtest_output=xml:Z:$Report" >"$Scratch/out" 2>"$Scratch/err" || Status=$?
+    cat "$Scratch/out"
+    cat "$Scratch/err" >&2
+    if [ "$Try" -lt "$Reruns" ]; then
+        if [ "$Status" -gt 128 ] && passed_in_report "$Report"; then
+            Try=$((Try + 1))
+            echo "run.sh: $Program ended by signal $(kill -l "$Status") after GoogleTest" \
+                "recorded the test as passed; running it again ($Try of $Reruns)" >&2
+            continue
+        fi
+        if [ "$Status" -ne 0 ] && [ "$Status" -le 128 ] && [ ! -e "$Report" ] &&
+            [ ! -s "$Scratch/out" ] && [ ! -s "$Scratch/err" ]; then
+            Try=$((Try + 1))
+            echo "run.sh: $Program ended with status $Status before GoogleTest began," \
+                "printing nothing; running it again ($Try of $Reruns)" >&2
+            continue
+        fi
     fi
     end_as "$Status"
 done

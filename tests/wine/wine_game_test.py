@@ -47,6 +47,17 @@ READ_ONLY_SAVE = ("Hru sa nedá uložiť do súboru „ulozenahra.dat“: chýba
 USER = "krelvina-test"
 
 
+def prepare_folder(arguments, folder, with_program):
+    """A game folder: the data files and, with_program, the Windows program
+    and what it loads."""
+    os.makedirs(folder)
+    for name in DATA_FILES:
+        shutil.copy(os.path.join(arguments.data, name), folder)
+    if with_program:
+        shutil.copy(arguments.program, folder)
+        shutil.copytree(arguments.runtime, folder, dirs_exist_ok=True)
+
+
 class Unprivileged:
     """The user the programs run as: USER, made if missing, when the test
     runs as root; otherwise the test's own user, with nothing to change."""
@@ -234,12 +245,7 @@ class WineGame:
         self.windows = self.linux = None
 
     def prepare_folder(self, folder, with_program):
-        os.makedirs(folder)
-        for name in DATA_FILES:
-            shutil.copy(os.path.join(self.arguments.data, name), folder)
-        if with_program:
-            shutil.copy(self.arguments.program, folder)
-            shutil.copytree(self.arguments.runtime, folder, dirs_exist_ok=True)
+        prepare_folder(self.arguments, folder, with_program)
         # The folder's topmost new parent under the test's root, so that the
         # user may also reach and write what lies between.
         self.user.own(os.path.join(self.root, os.path.relpath(folder, self.root).split(os.sep)[0]))

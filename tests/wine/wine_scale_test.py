@@ -33,7 +33,7 @@ from game_facts import (  # noqa: E402
     SAVE_FILE, decode_saved_game, encode_saved_game)
 from installed_game_test import (  # noqa: E402
     END_TITLE, RULES_TITLE, STEP, CheckFailed, run_steps, wheel_line)
-from wine_game_test import BORDER, TITLE_BAR, Player, WineGame  # noqa: E402
+from wine_game_test import BORDER, TITLE_BAR, Player, prepare_folder  # noqa: E402
 from xsession import Picture, XSession  # noqa: E402
 
 SCREENS = ((1366, 768), (1920, 1080), (2560, 1440))
@@ -315,7 +315,7 @@ class ScaleTest:
         self.arguments = arguments
         self.root = tempfile.mkdtemp(prefix="krelvina-wine-scale-")
         self.folder = os.path.join(self.root, "hra")
-        WineGame.prepare_folder(self, self.folder, with_program=True)
+        prepare_folder(arguments, self.folder, with_program=True)
         self.program = os.path.join(self.folder, "krelvina.exe")
         self.shots_folder = arguments.shots
         os.makedirs(self.shots_folder, exist_ok=True)
