@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "EventLoop.h"
 #include "NamedCases.h"
+#include "Pictures.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -28,19 +29,6 @@ struct TPaintLog : QObject {
         return false;
     }
 };
-
-// Every pixel where two pictures differ.
-QRegion Differences(const QImage& A, const QImage& B) {
-    QRegion Found;
-    for (int Y = 0; Y < A.height(); ++Y) {
-        for (int X = 0; X < A.width(); ++X) {
-            if (A.pixel(X, Y) != B.pixel(X, Y)) {
-                Found += QRect(X, Y, 1, 1);
-            }
-        }
-    }
-    return Found;
-}
 
 struct TChangeCase {
     const char* Name;
@@ -77,7 +65,7 @@ TEST_P(TImageViewTest, RepaintsOnlyWhatChangedAndShowsThePicture) {
     GetParam().Draw(Image.Canvas());
     RunEventLoopBriefly();
 
-    const QRegion Changed = Differences(Before, Image.Picture());
+    const QRegion Changed = ChangedPixels(Before, Image.Picture());
     EXPECT_TRUE(Log.Painted.intersected(Changed) == Changed) << "a change was not repainted";
     EXPECT_TRUE(Log.Painted.isEmpty() ||
                 Changed.boundingRect().contains(Log.Painted.boundingRect()))
