@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -205,11 +206,13 @@ TEST(TProgramExitFromATickTest, EndsWithStatusOne) {
         testing::ExitedWithCode(1), "");
 }
 
-// Clicks OK on the first message box as soon as one comes up.
+// Clicks OK on the first message box as soon as one comes up, and writes
+// what the box said to the error output, where the parent reads it.
 void CloseTheFirstBox() {
     When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
          [] {
              auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             std::cerr << "box: " << Box->text().toStdString() << std::endl;
              QTest::mouseClick(Box->button(QMessageBox::Ok), Qt::LeftButton);
          });
 }
@@ -223,9 +226,10 @@ int DrawWithoutASurface() {
     return Application.Run();
 }
 
-TEST(TProgramExitWithoutASurfaceTest, EndsWithStatusOne) {
+TEST(TProgramExitWithoutASurfaceTest, SaysSoAndEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(DrawWithoutASurface()), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(std::exit(DrawWithoutASurface()), testing::ExitedWithCode(1),
+                "box: vadná aplikácia - Robot nenašiel grafickú plochu\n");
 }
 
 } // namespace

@@ -66,9 +66,10 @@ TEST_P(TImageViewTest, RepaintsOnlyWhatChangedAndShowsThePicture) {
     RunEventLoopBriefly();
 
     const QRegion Changed = ChangedPixels(Before, Image.Picture());
-    EXPECT_TRUE(Log.Painted.intersected(Changed) == Changed) << "a change was not repainted";
-    EXPECT_TRUE(Log.Painted.isEmpty() ||
-                Changed.boundingRect().contains(Log.Painted.boundingRect()))
+    EXPECT_EQ(FirstPixelOf(Changed.subtracted(Log.Painted)), "") << "a change was not repainted";
+    // Painting may round the changes up to the rectangle around them, but no
+    // further: where nothing changed, nothing is painted.
+    EXPECT_EQ(FirstPixelOf(Log.Painted.subtracted(QRegion(Changed.boundingRect()))), "")
         << "painted beyond the changes";
     const QImage Shown =
         Form.Window()->screen()->grabWindow(Form.Window()->winId(), 0, 0, 120, 90).toImage();
