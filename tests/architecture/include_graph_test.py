@@ -31,7 +31,7 @@ PLANTED = [
     ("toolkit/system/Files.cpp", "Canvas.h", True),
     ("toolkit/screen/ShownPicture.h", "Application.h", True),
     # The test support links game_core alone of the game.
-    ("tests/support/DataFolder.cpp", "GameFolder.h", True),
+    ("tests/support/TestFolders.cpp", "GameFolder.h", True),
     # Passed on: ui links game, which passes on the pixels and so the system.
     ("ui/unit3.cpp", "Files.h", False),
     # Linked privately: the game shows its end through the widgets.

@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 #include "KrelvinaUnit.h"
 #include "NamedCases.h"
+#include "TestFolders.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <unistd.h>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -30,7 +30,8 @@ std::vector<char> FileBytes(const fs::path& Path) {
 }
 
 // The first byte at which the two differ, or none when they are equal.
-std::optional<std::size_t> FirstDifference(const std::vector<char>& A, const std::vector<char>& B) {
+std::optional<std::size_t> FirstDifferingByte(const std::vector<char>& A,
+                                              const std::vector<char>& B) {
     const std::size_t Common = std::min(A.size(), B.size());
     for (std::size_t I = 0; I < Common; ++I) {
         if (A[I] != B[I]) {
@@ -163,9 +164,7 @@ struct TGeneratorCase {
 
 class TDataGeneratorTest : public testing::TestWithParam<TGeneratorCase> {
 protected:
-    fs::path Folder = fs::temp_directory_path() / ("krelvina-data-" + std::to_string(getpid()));
-    void SetUp() override { fs::create_directories(Folder); }
-    void TearDown() override { fs::remove_all(Folder); }
+    TTestFolder Folder{ProcessFolder("data")};
 
     // The exit status of the generator run with Arguments.
     static int Run(const std::string& Arguments) {
@@ -189,18 +188,18 @@ protected:
 
 // The committed pictures must never drift from the programs that make them.
 TEST_P(TDataGeneratorTest, RemakesTheCommittedPictureByteForByte) {
-    const fs::path Made = Folder / GetParam().Picture;
+    const fs::path Made = Folder.Path() / GetParam().Picture;
     ASSERT_EQ(Run(Quoted(Made)), 0);
     const std::vector<char> Committed = FileBytes(DataDir + "/" + GetParam().Picture);
     ASSERT_FALSE(Committed.empty());
-    const std::optional<std::size_t> Difference = FirstDifference(FileBytes(Made), Committed);
+    const std::optional<std::size_t> Difference = FirstDifferingByte(FileBytes(Made), Committed);
     EXPECT_FALSE(Difference) << "first different byte at " << *Difference;
 }
 
 TEST_P(TDataGeneratorTest, FailsWithoutAPlaceToWrite) {
     EXPECT_EQ(Run(""), 2);
-    EXPECT_EQ(Run(Quoted(Folder / "missing" / "picture.bmp")), 1);
-    EXPECT_FALSE(fs::exists(Folder / "missing"));
+    EXPECT_EQ(Run(Quoted(Folder.Path() / "missing" / "picture.bmp")), 1);
+    EXPECT_FALSE(fs::exists(Folder.Path() / "missing"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, TDataGeneratorTest,

@@ -41,7 +41,6 @@ import os
 import random
 import re
 import shutil
-import socket
 import struct
 import subprocess
 import sys
@@ -53,7 +52,7 @@ from game_facts import (CAR_LENGTH, DATA_FILES, DIFFICULTY_BOX, ERROR_REPORT, GA
                         IMAGE_WIDTH, LANES_BY_DIFFICULTY, LIGHT, MENU, RESUME_BUTTON, RULES,
                         RULES_BUTTON, SAVE_FILE, START_BUTTON, check_saved_game,
                         encode_saved_game)
-from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession, _receive
+from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XConnection, XSession
 
 DEFAULT_SEED = 20261217
 # A window must show a change within this time. The traffic light changes
@@ -164,17 +163,7 @@ class ScreenProbe:
     still change."""
 
     def __init__(self, display):
-        self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.connection.connect(f"/tmp/.X11-unix/X{display}")
-        self.connection.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
-        head = _receive(self.connection, 8)
-        if head[0] != 1:
-            raise RuntimeError("the X server refused the connection")
-        body = _receive(self.connection, struct.unpack("<H", head[6:8])[0] * 4)
-        vendor_length, = struct.unpack_from("<H", body, 16)
-        formats = body[21]
-        screens = 32 + (vendor_length + 3) // 4 * 4 + 8 * formats
-        self.root, = struct.unpack_from("<I", body, screens)
+        self.connection = XConnection(display)
 
     def close(self):
         self.connection.close()
@@ -185,16 +174,10 @@ class ScreenProbe:
         height = min(height, SCREEN_HEIGHT - top)
         if width <= 0 or height <= 0:
             return None
-        self.connection.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, self.root, left, top, width,
-                                            height, 0xFFFFFFFF))
-        while True:
-            reply = _receive(self.connection, 32)
-            if reply[0] == 1:
-                length, = struct.unpack_from("<I", reply, 4)
-                return hashlib.blake2b(_receive(self.connection, 4 * length),
-                                       digest_size=16).digest()
-            if reply[0] == 0:
-                raise RuntimeError(f"the X server refused to read the screen (error {reply[1]})")
+        self.connection.send(struct.pack("<BBHIhhHHI", 73, 2, 5, self.connection.root, left, top,
+                                         width, height, 0xFFFFFFFF))
+        length, = struct.unpack_from("<I", self.connection.reply("to read the screen"), 4)
+        return hashlib.blake2b(self.connection.receive(4 * length), digest_size=16).digest()
 
 
 class Program:

@@ -2,7 +2,8 @@
 
 Starts Xvfb on a free display, optionally with a window manager, sends real
 key presses and clicks with xdotool, reads the screen with ImageMagick's
-import and closes windows the way a window manager's close box does."""
+import and closes windows the way a window manager's close box does.
+XConnection speaks the X protocol itself, for what no tool does."""
 
 import os
 import re
@@ -231,39 +232,71 @@ class XSession:
     def close_window(self, window):
         """Asks the window to close, as a window manager's close box does:
         a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind."""
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
-            connection.connect(f"/tmp/.X11-unix/X{self.display}")
-            connection.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
-            head = _receive(connection, 8)
+        with XConnection(self.display) as connection:
+            protocols = connection.intern_atom(b"WM_PROTOCOLS")
+            delete = connection.intern_atom(b"WM_DELETE_WINDOW")
+            event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
+            connection.send(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
+            # A round trip makes sure the server has taken the event.
+            connection.intern_atom(b"WM_PROTOCOLS")
+
+
+class XConnection:
+    """A connection of its own to the X server of a display, spoken to in
+    the X protocol directly, for what no command-line tool does: the
+    handshake done, the root window of the first screen known."""
+
+    def __init__(self, display):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            self.socket.connect(f"/tmp/.X11-unix/X{display}")
+            # Little-endian, protocol 11.0, no authorisation.
+            self.socket.sendall(struct.pack("<BxHHHH2x", ord("l"), 11, 0, 0, 0))
+            head = self.receive(8)
             if head[0] != 1:
                 raise RuntimeError("the X server refused the connection")
-            _receive(connection, struct.unpack("<H", head[6:8])[0] * 4)
-            protocols = _intern_atom(connection, b"WM_PROTOCOLS")
-            delete = _intern_atom(connection, b"WM_DELETE_WINDOW")
-            event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
-            connection.sendall(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
-            # A round trip makes sure the server has taken the event.
-            _intern_atom(connection, b"WM_PROTOCOLS")
+            setup = self.receive(struct.unpack("<H", head[6:8])[0] * 4)
+        except BaseException:
+            self.socket.close()
+            raise
+        vendor_length, = struct.unpack_from("<H", setup, 16)
+        formats = setup[21]
+        screens = 32 + (vendor_length + 3) // 4 * 4 + 8 * formats
+        self.root, = struct.unpack_from("<I", setup, screens)
 
+    def __enter__(self):
+        return self
 
-def _receive(connection, size):
-    data = b""
-    while len(data) < size:
-        chunk = connection.recv(size - len(data))
-        if not chunk:
-            raise RuntimeError("the X server closed the connection")
-        data += chunk
-    return data
+    def __exit__(self, *_):
+        self.close()
 
+    def close(self):
+        self.socket.close()
 
-def _intern_atom(connection, name):
-    padding = (4 - len(name) % 4) % 4
-    connection.sendall(struct.pack("<BBHH2x", 16, 0, 2 + (len(name) + padding) // 4, len(name))
-                       + name + b"\0" * padding)
-    while True:
-        reply = _receive(connection, 32)
-        if reply[0] == 1:
-            return struct.unpack("<I", reply[8:12])[0]
-        if reply[0] == 0:
-            raise RuntimeError("the X server reported an error")
-        # Events are skipped.
+    def send(self, request):
+        self.socket.sendall(request)
+
+    def receive(self, size):
+        data = b""
+        while len(data) < size:
+            chunk = self.socket.recv(size - len(data))
+            if not chunk:
+                raise RuntimeError("the X server closed the connection")
+            data += chunk
+        return data
+
+    def reply(self, what):
+        """The 32 bytes that start the reply to the last request, events
+        skipped; what the request asked for names it in an error."""
+        while True:
+            reply = self.receive(32)
+            if reply[0] == 1:
+                return reply
+            if reply[0] == 0:
+                raise RuntimeError(f"the X server refused {what} (error {reply[1]})")
+
+    def intern_atom(self, name):
+        padding = (4 - len(name) % 4) % 4
+        self.send(struct.pack("<BBHH2x", 16, 0, 2 + (len(name) + padding) // 4, len(name))
+                  + name + b"\0" * padding)
+        return struct.unpack("<I", self.reply(f"to intern the atom {name.decode()}")[8:12])[0]

@@ -6,6 +6,7 @@
 #include "GameFixture.h"
 #include "NamedCases.h"
 #include "THra.h"
+#include "TestFolders.h"
 #include "Timer.h"
 #include "Utf8Paths.h"
 
@@ -37,12 +38,12 @@ struct TFolderCase {
 // Every test starts in a folder of its own, with the player's data location
 // and the installed data folder beside it.
 struct TGameFolderTest : testing::TestWithParam<TFolderCase> {
-    fs::path Root = fs::temp_directory_path() / ("krelvina-folder-" + std::to_string(getpid()));
+    TTestFolder Folder{ProcessFolder("folder")};
+    fs::path Root = Folder.Path();
     fs::path Start = Root / "start";
     fs::path DataHome = Root / "data-home";
     fs::path Own = DataHome / "krelvina";
     fs::path Installed = Root / "prefix/share/krelvina";
-    fs::path Before = fs::current_path();
 
     void SetUp() override {
         fs::create_directories(Start);
@@ -54,8 +55,6 @@ struct TGameFolderTest : testing::TestWithParam<TFolderCase> {
         fs::current_path(Start);
         Put(Start, {Road});
         ChooseGameFolder(Own.string(), Installed.string());
-        fs::current_path(Before);
-        fs::remove_all(Root);
     }
 
     static void Put(const fs::path& Folder, const std::set<std::string>& Names) {

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "GameFixture.h"
 #include "Pictures.h"
+#include "TestFolders.h"
 
 #include <QImage>
 #include <csignal>
@@ -13,7 +14,6 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
-#include <unistd.h>
 
 namespace {
 
@@ -37,20 +37,7 @@ struct TCarState {
 // working directory.
 class TSavedGameTest : public TGameTest {
 protected:
-    fs::path Home = fs::current_path();
-    fs::path Folder = fs::temp_directory_path() / ("krelvina-save-" + std::to_string(getpid()));
-
-    void SetUp() override {
-        TGameTest::SetUp();
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-        fs::current_path(Folder);
-    }
-    void TearDown() override {
-        fs::current_path(Home);
-        fs::remove_all(Folder);
-        TGameTest::TearDown();
-    }
+    TTestFolder Folder{ProcessFolder("save"), TTestFolder::TUse::WorkingDirectory};
 
     static std::vector<std::uint8_t> SaveFile() {
         std::ifstream File(SaveFileName, std::ios::binary);
@@ -299,7 +286,7 @@ TEST_F(TSavedGameTest, SaveOverAFolderFailsAndLeavesNoTemporaryFile) {
                                    "priečinok, nie súbor. Predtým uložená hra zostala, ako bola.");
     }
     EXPECT_TRUE(fs::is_directory(SaveFileName));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), {}), 1);
 }
 
 #ifndef _WIN32
@@ -334,7 +321,7 @@ TEST_F(TSavedGameTest, SaveThatRunsOutOfSpaceKeepsTheLastSave) {
 
     EXPECT_TRUE(Failed);
     EXPECT_EQ(SaveFile(), Good);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder.Path()), {}), 1);
 }
 
 #endif

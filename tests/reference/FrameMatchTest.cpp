@@ -2,6 +2,7 @@
 // reference rasteriser in another process, frame by frame.
 #include "GameFrames.h"
 #include "NamedCases.h"
+#include "Pictures.h"
 
 #include <QImage>
 #include <cstdint>
@@ -35,25 +36,20 @@ TPipe ReferenceFrames(const TGameRun& Run, int Frame = -1) {
 #endif
 }
 
-// Where Picture differs from the reference's picture of the same frame.
-std::string FirstDifference(const TGameRun& Run, int Frame, const QImage& Picture) {
+// Where Picture differs from the reference's picture of the same frame,
+// which comes as raw rows of the same format.
+std::string DifferenceFromTheReference(const TGameRun& Run, int Frame, const QImage& Picture) {
     const TPipe Pipe = ReferenceFrames(Run, Frame);
-    std::vector<std::uint32_t> Row(Picture.width());
-    for (int Y = 0; Y < Picture.height(); ++Y) {
-        if (std::fread(Row.data(), sizeof(std::uint32_t), Row.size(), Pipe.get()) != Row.size()) {
-            return "the reference drew no such frame";
-        }
-        const auto* Own = reinterpret_cast<const std::uint32_t*>(Picture.constScanLine(Y));
-        for (int X = 0; X < Picture.width(); ++X) {
-            if (Own[X] != Row[X]) {
-                std::ostringstream Text;
-                Text << "first differing pixel (" << X << ", " << Y << "): " << std::hex << Own[X]
-                     << " where the reference has " << Row[X];
-                return Text.str();
-            }
-        }
+    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Picture.width()) * Picture.height());
+    if (std::fread(Pixels.data(), sizeof(std::uint32_t), Pixels.size(), Pipe.get()) !=
+        Pixels.size()) {
+        return "the reference drew no such frame";
     }
-    return "the frames differ nowhere, yet their fingerprints do";
+    const QImage Reference(reinterpret_cast<const uchar*>(Pixels.data()), Picture.width(),
+                           Picture.height(), Picture.width() * sizeof(std::uint32_t),
+                           Picture.format());
+    const std::string Difference = FirstDifference(Picture, Reference);
+    return Difference.empty() ? "the frames differ nowhere, yet their fingerprints do" : Difference;
 }
 
 class TFrameMatchTest : public testing::TestWithParam<TRunCase> {};
@@ -70,7 +66,8 @@ TEST_P(TFrameMatchTest, EveryFrameAsTheReference) {
             return false;
         }
         if (FrameHash(Picture) != Expected) {
-            ADD_FAILURE() << "frame " << Frame << ": " << FirstDifference(Run, Frame, Picture);
+            ADD_FAILURE() << "frame " << Frame << ": "
+                          << DifferenceFromTheReference(Run, Frame, Picture);
             return false;
         }
         ++Compared;

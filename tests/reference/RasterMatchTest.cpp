@@ -1,13 +1,14 @@
 // The program's rasteriser against the reference, pixel for pixel, over
 // random shapes that reach over the edges of a small picture.
 #include "NamedCases.h"
+#include "Pictures.h"
 #include "Raster.h"
 #include "ReferenceRaster.h"
 
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,6 +27,16 @@ struct TPair {
     std::vector<std::uint32_t> Fast, Slow;
     TPixels FastPixels() { return {Fast.data(), PictureWidth, PictureHeight, Stride}; }
     TPixels SlowPixels() { return {Slow.data(), PictureWidth, PictureHeight, Stride}; }
+
+    // Where the program's picture differs from the reference's, the gaps
+    // between rows compared too: neither may draw there.
+    std::string Difference() const {
+        const auto WithGaps = [](const std::vector<std::uint32_t>& Pixels) {
+            return QImage(reinterpret_cast<const uchar*>(Pixels.data()), Stride, PictureHeight,
+                          Stride * sizeof(std::uint32_t), QImage::Format_ARGB32);
+        };
+        return FirstDifference(WithGaps(Fast), WithGaps(Slow));
+    }
 };
 
 // A few colours only, so that fills meet areas of their own colour.
@@ -51,21 +62,6 @@ TPair Background(TRandom& Random) {
     }
     Pair.Slow = Pair.Fast;
     return Pair;
-}
-
-std::optional<std::string> FirstDifference(const TPair& Pair) {
-    for (int Y = 0; Y < PictureHeight; ++Y) {
-        for (int X = 0; X < Stride; ++X) {
-            const std::uint32_t Fast = Pair.Fast[Y * Stride + X], Slow = Pair.Slow[Y * Stride + X];
-            if (Fast != Slow) {
-                std::ostringstream Text;
-                Text << "first differing pixel (" << X << ", " << Y << "): " << std::hex << Fast
-                     << " where the reference has " << Slow;
-                return Text.str();
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 // A far coordinate: beyond the picture by up to about 2^52 either way.
@@ -206,8 +202,8 @@ TEST_P(TRasterMatchTest, EveryPixelAsTheReference) {
         TPair Pair = Background(Random);
         for (int Shape = 0; Shape < 5; ++Shape) {
             const std::string Drawn = Case.Draw(Random, Pair);
-            if (const auto Difference = FirstDifference(Pair)) {
-                FAIL() << Drawn << " (round " << Round << "): " << *Difference;
+            if (const std::string Difference = Pair.Difference(); !Difference.empty()) {
+                FAIL() << Drawn << " (round " << Round << "): " << Difference;
             }
         }
     }

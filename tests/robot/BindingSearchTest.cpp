@@ -65,10 +65,13 @@ TEST_F(TBindingSearchTest, SearchesOnceAndKeepsTheFirstImage) {
     First.Canvas().Brush.Color = clRed;
     First.Canvas().FillRect(First.ClientRect());
 
-    CS(clSilver);
+    // Binding clears the image white, corner to corner; a robot made does
+    // not draw, so the white is the binding's.
+    TRobot Robot;
     EXPECT_EQ(MyImage, &First);
     EXPECT_TRUE(Main.DoubleBuffered);
-    EXPECT_EQ(First.Canvas().Pixel(39, 29), clSilver);
+    EXPECT_EQ(First.Canvas().Pixel(0, 0), clWhite);
+    EXPECT_EQ(First.Canvas().Pixel(39, 29), clWhite);
 
     // Bound for good: another image is ignored and not cleared.
     Second.Canvas().Brush.Color = clRed;

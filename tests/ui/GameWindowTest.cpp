@@ -68,15 +68,29 @@ TEST_F(TGameWindowTest, NewGameRunsAndTheKeysMoveThePlayer) {
     EXPECT_TRUE(fs::is_regular_file(SaveFileName));
 }
 
-// The key comes by reference, as the game's definition has it, and every
-// key the window acts on, or ignores, comes back as it was given.
-TEST_F(TGameWindowTest, KeyHandlerLeavesTheKeyAsItCame) {
+// The key comes by reference, as the game's definition has it: the window
+// plays every key it acts on, ignores the others, and gives each back as it
+// was given.
+TEST_F(TGameWindowTest, KeyHandlerPlaysTheKeyAndLeavesItAsItCame) {
+    const struct {
+        const char* Name;
+        std::uint16_t Key;
+        double X, Y; // where the player stands afterwards
+        bool Saved;
+    } Steps[] = {
+        {"left", VK_LEFT, 230, 600, false},      {"up", VK_UP, 230, 595, false},
+        {"up again", VK_UP, 230, 590, false},    {"save", VK_S, 230, 590, true},
+        {"right", VK_RIGHT, 235, 590, true},     {"down", VK_DOWN, 235, 595, true},
+        {"load the save", VK_N, 230, 590, true}, {"another letter", 'A', 230, 590, true},
+    };
     SetObtiaznost(0);
-    for (const std::uint16_t Key :
-         {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_S, VK_N, std::uint16_t{'A'}}) {
-        std::uint16_t Given = Key;
+    for (const auto& Step : Steps) {
+        std::uint16_t Given = Step.Key;
         Window->FormKeyDown(Given);
-        EXPECT_EQ(Given, Key) << "key " << Key;
+        EXPECT_EQ(Given, Step.Key) << Step.Name;
+        EXPECT_EQ(Hra->Hrac->FX, Step.X) << Step.Name;
+        EXPECT_EQ(Hra->Hrac->FY, Step.Y) << Step.Name;
+        EXPECT_EQ(fs::exists(SaveFileName), Step.Saved) << Step.Name;
     }
 }
 

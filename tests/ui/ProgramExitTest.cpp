@@ -2,10 +2,14 @@
 // runs the whole program (the three windows and the message loop), and
 // EndProgram itself.
 #include "Application.h"
-#include "DataFolder.h"
+#include "Buttons.h"
 #include "EventBoundary.h"
+#include "Files.h"
+#include "GameFolder.h"
 #include "NamedCases.h"
 #include "RobotUnit.h"
+#include "SavedGame.h"
+#include "TestFolders.h"
 #include "Timer.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -16,18 +20,22 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,15 +57,6 @@ TFolderContent ContentOf(const fs::path& Folder) {
     return Content;
 }
 
-QPushButton* Find(QWidget* Window, const char* Caption) {
-    for (auto* Button : Window->findChildren<QPushButton*>()) {
-        if (Button->text() == QString::fromUtf8(Caption)) {
-            return Button;
-        }
-    }
-    return nullptr;
-}
-
 // The polling timers belong to the application, so that none is left to
 // nothing whichever way the child ends.
 
@@ -67,7 +66,8 @@ void QuitOnTheFirstReport() {
     Poll->setInterval(5);
     QObject::connect(Poll, &QTimer::timeout, [Poll] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QPushButton* Quit = Box && Box->isVisible() ? Find(Box, "Ukončiť program") : nullptr;
+        QPushButton* Quit =
+            Box && Box->isVisible() ? ButtonCaptioned(*Box, "Ukončiť program") : nullptr;
         if (Quit) {
             Poll->stop();
             QTest::mouseClick(Quit, Qt::LeftButton);
@@ -110,7 +110,7 @@ void EndTheChildAtADeadline() {
 
 void ClickStart() {
     When([] { return Form1 && Form1->Visible(); },
-         [] { QTest::mouseClick(Find(Form1->Window(), "ŠTART"), Qt::LeftButton); });
+         [] { QTest::mouseClick(ButtonCaptioned(*Form1->Window(), "ŠTART"), Qt::LeftButton); });
 }
 
 void PressNInTheGame() {
@@ -125,8 +125,17 @@ struct TDepth {
     std::function<void()> Play;    // what the player does once it runs
 };
 
-void WriteSave(const std::string& Bytes) {
-    std::ofstream("ulozenahra.dat", std::ios::binary) << Bytes;
+// A medium game, five lanes, with the player at the start and one car in the
+// top lane. The game never saves a car of speed 0, and refuses to load one.
+TSavedGame OneCarOfSpeed(std::int32_t Speed) {
+    return {1, 235, 600, {{{0x10, 100, Speed}}, {}, {}, {}, {}}};
+}
+
+// The saved game as the game writes it, cut after Length bytes.
+void WriteSave(const TSavedGame& Game, std::size_t Length = SIZE_MAX) {
+    std::vector<std::uint8_t> Bytes = EncodeSavedGame(Game);
+    Bytes.resize(std::min(Bytes.size(), Length));
+    ReplaceFileBytes(SaveFileName, Bytes);
 }
 
 const TDepth Depths[] = {
@@ -134,21 +143,9 @@ const TDepth Depths[] = {
     {"at start-up, the rules missing", [] { fs::remove("pravidla.txt"); }, [] {}},
     {"in the menu's click, the road missing", [] { fs::remove("draha.bmp"); }, ClickStart},
     {"in a key of the game window shown modally, a truncated save",
-     [] { WriteSave(std::string("\x01\x00\x00", 3)); }, PressNInTheGame},
+     [] { WriteSave(OneCarOfSpeed(5), 3); }, PressNInTheGame},
     {"in a key of the game window, a save refused for its speed",
-     [] {
-         std::string Bytes(20, '\0');
-         Bytes[0] = 1;          // difficulty 1: five lanes
-         Bytes[4 + 6] = '\x6D'; // x = 235
-         Bytes[4 + 7] = '\x40';
-         Bytes[12 + 6] = '\x82'; // y = 600
-         Bytes[12 + 7] = '\x40';
-         Bytes += std::string("\x01\x00\x00\x00", 4); // the top lane holds one car:
-         Bytes += std::string("\x10\x00\x00\x00\x64\x00\x00\x00\x00\x00\x00\x00", 12); // speed 0
-         Bytes += std::string(4 * 4, '\0'); // the other lanes are empty
-         WriteSave(Bytes);
-     },
-     PressNInTheGame},
+     [] { WriteSave(OneCarOfSpeed(0)); }, PressNInTheGame},
 };
 
 class TProgramExitTest : public testing::TestWithParam<TDepth> {
@@ -226,11 +223,13 @@ TEST(TEndProgramTest, EndsAtOnceAndWritesTheStreamsOut) {
         testing::ExitedWithCode(3), "written before the end");
 }
 
-// Clicks OK on the first message box as soon as one comes up.
+// Clicks OK on the first message box as soon as one comes up, and writes
+// what the box said to the error output, where the parent reads it.
 void CloseTheFirstBox() {
     When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
          [] {
              auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             std::cerr << "box: " << Box->text().toStdString() << std::endl;
              QTest::mouseClick(Box->button(QMessageBox::Ok), Qt::LeftButton);
          });
 }
@@ -244,9 +243,10 @@ int DrawWithoutASurface() {
     return Application.Run();
 }
 
-TEST(TProgramExitWithoutASurfaceTest, EndsWithStatusOne) {
+TEST(TProgramExitWithoutASurfaceTest, SaysSoAndEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(DrawWithoutASurface()), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(std::exit(DrawWithoutASurface()), testing::ExitedWithCode(1),
+                "box: vadná aplikácia - Robot nenašiel grafickú plochu\n");
 }
 
 } // namespace

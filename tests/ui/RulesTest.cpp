@@ -11,8 +11,12 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -78,17 +82,49 @@ const TUnreadable Unreadables[] = {
      "Súbor „pravidla.txt“ sa nedá prečítať: chýba oprávnenie ho čítať."},
 };
 
-bool CanMakeUnreadable() {
 #ifdef _WIN32
-    return false; // chmod only makes a file read-only
+// chmod only makes a file read-only there.
+constexpr bool CanMakeUnreadable = false;
+
+class TAsAPlayer {};
 #else
-    return geteuid() != 0; // the superuser reads any file
+constexpr bool CanMakeUnreadable = true;
+
+// The superuser, as CI runs the tests, reads any file by two capabilities.
+// While this lives, the calling thread, which reads the rules, goes without
+// them, so that files are judged by their permissions alone, as a player's
+// program judges them. Nothing changes for a user who never had them.
+class TAsAPlayer {
+public:
+    TAsAPlayer() {
+        if (syscall(SYS_capget, &Header, Kept) != 0) {
+            ADD_FAILURE() << "the capabilities cannot be read";
+            return;
+        }
+        __user_cap_data_struct Fewer[2] = {Kept[0], Kept[1]};
+        Fewer[0].effective &= ~(1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH);
+        Dropped = syscall(SYS_capset, &Header, Fewer) == 0;
+        EXPECT_TRUE(Dropped) << "the capabilities to read any file cannot be dropped";
+    }
+    ~TAsAPlayer() {
+        if (Dropped) {
+            syscall(SYS_capset, &Header, Kept);
+        }
+    }
+    TAsAPlayer(const TAsAPlayer&) = delete;
+    TAsAPlayer& operator=(const TAsAPlayer&) = delete;
+
+private:
+    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct Kept[2]{};
+    bool Dropped = false;
+};
 #endif
-}
 
 TEST_F(TRulesTest, UnreadableFileIsReportedWithItsCause) {
+    [[maybe_unused]] const TAsAPlayer Player;
     for (const TUnreadable& Case : Unreadables) {
-        if (std::string(Case.Name) == "not readable" && !CanMakeUnreadable()) {
+        if (std::string(Case.Name) == "not readable" && !CanMakeUnreadable) {
             continue;
         }
         std::filesystem::remove_all("pravidla.txt");

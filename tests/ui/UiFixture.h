@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Application.h"
-#include "DataFolder.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 #include <optional>

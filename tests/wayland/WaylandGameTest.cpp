@@ -3,9 +3,11 @@
 // QT_QPA_PLATFORM=wayland. No tool outside can send input to a Wayland
 // window, so the clicks and keys come from here, through Qt's input path.
 #include "Application.h"
-#include "DataFolder.h"
+#include "Buttons.h"
 #include "EventLoop.h"
+#include "Pictures.h"
 #include "THra.h"
+#include "TestFolders.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"
@@ -129,17 +131,10 @@ QImage Screenshot(const std::string& Name) {
     return Shot.convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether the screenshot shows Picture at At; both are of a format without
+// alpha, so only the colours count.
 bool SameAt(const QImage& Shot, const QImage& Picture, QPoint At) {
-    for (int Y = 0; Y < Picture.height(); ++Y) {
-        const auto* Shown = reinterpret_cast<const QRgb*>(Shot.constScanLine(At.y() + Y)) + At.x();
-        const auto* Own = reinterpret_cast<const QRgb*>(Picture.constScanLine(Y));
-        for (int X = 0; X < Picture.width(); ++X) {
-            if ((Shown[X] ^ Own[X]) & 0xFFFFFF) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return FirstDifference(Shot.copy(QRect(At, Picture.size())), Picture).empty();
 }
 
 // Where the screenshot shows Picture pixel for pixel, if anywhere: a window
@@ -180,15 +175,6 @@ QRect Bounds(const QImage& Shot, QRgb Colour, const QRect& Area) {
         }
     }
     return Found;
-}
-
-QPushButton* Button(TForm* Form, const QString& Text) {
-    for (QPushButton* Found : Form->Window()->findChildren<QPushButton*>()) {
-        if (Found->text() == Text) {
-            return Found;
-        }
-    }
-    return nullptr;
 }
 
 void ShowMenu() {
@@ -281,7 +267,7 @@ void Press(Qt::Key Key) {
 // Runs Game inside the game window's modal loop, which a click on ŠTART
 // enters, and closes the window when it is done.
 void PlayFromMenu(const std::function<void()>& Game) {
-    QPushButton* Start = Button(Form1, QStringLiteral("ŠTART"));
+    QPushButton* Start = ButtonCaptioned(*Form1->Window(), "ŠTART");
     ASSERT_TRUE(Start);
     QTimer::singleShot(0, [Game] {
         Game();

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "Errors.h"
+#include "TestFolders.h"
 
 #include <QImage>
 #include <filesystem>
@@ -13,10 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TBitmapTest : testing::Test {
-    fs::path Folder = fs::temp_directory_path() / ("krelvina-bitmap-" + std::to_string(getpid()));
-    void SetUp() override { fs::create_directories(Folder); }
-    void TearDown() override { fs::remove_all(Folder); }
-    std::string PathOf(const char* Name) const { return (Folder / Name).string(); }
+    TTestFolder Folder{ProcessFolder("bitmap")};
+    std::string PathOf(const char* Name) const { return (Folder.Path() / Name).string(); }
 };
 
 TEST_F(TBitmapTest, LoadsAnEightBitBitmapAsColours) {

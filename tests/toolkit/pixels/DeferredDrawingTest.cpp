@@ -3,6 +3,7 @@
 #include "Pictures.h"
 
 #include <QImage>
+#include <QRegion>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
@@ -18,17 +19,15 @@ constexpr int Height = 40;
 // change, or is empty.
 std::string ChangeOutside(const std::vector<TRect>& Changes, const QImage& Before,
                           const QImage& Now) {
-    for (int Y = 0; Y < Height; ++Y) {
-        for (int X = 0; X < Width; ++X) {
-            const bool Inside = std::any_of(Changes.begin(), Changes.end(), [&](const TRect& R) {
-                return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-            });
-            if (!Inside && Before.pixel(X, Y) != Now.pixel(X, Y)) {
-                return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
-            }
-        }
+    const auto Cut = [](TCoord Value, int Most) {
+        return static_cast<int>(std::clamp<TCoord>(Value, 0, Most));
+    };
+    QRegion Outside = ChangedPixels(Before, Now);
+    for (const TRect& Change : Changes) {
+        Outside -= QRect(QPoint(Cut(Change.Left, Width), Cut(Change.Top, Height)),
+                         QPoint(Cut(Change.Right, Width) - 1, Cut(Change.Bottom, Height) - 1));
     }
-    return {};
+    return FirstPixelOf(Outside);
 }
 
 // An image control's canvas defers whole-picture fills and copies a

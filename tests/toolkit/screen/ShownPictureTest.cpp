@@ -1,5 +1,7 @@
 #include "ShownPicture.h"
 
+#include "Pictures.h"
+
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -18,24 +20,6 @@ constexpr int Height = 100;
 std::string Name(const QRect& Rect) {
     return std::to_string(Rect.x()) + "," + std::to_string(Rect.y()) + " " +
            std::to_string(Rect.width()) + "x" + std::to_string(Rect.height());
-}
-
-bool AnyChangeInRow(const QImage& Before, const QImage& Now, const QRect& Rect, int Y) {
-    for (int X = Rect.left(); X <= Rect.right(); ++X) {
-        if (Before.pixel(X, Y) != Now.pixel(X, Y)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool AnyChangeInColumn(const QImage& Before, const QImage& Now, const QRect& Rect, int X) {
-    for (int Y = Rect.top(); Y <= Rect.bottom(); ++Y) {
-        if (Before.pixel(X, Y) != Now.pixel(X, Y)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Random drawings, some of which paint what is already there, each with a
@@ -73,23 +57,25 @@ TEST(TShownPictureTest, FindsEveryChangedPixelInTightSeparateRectangles) {
 
         const std::vector<QRect> Changes = Shown.TakeChanges(Touched);
 
+        const QRegion Changed = ChangedPixels(Before, Picture);
         QRegion Found;
         for (const QRect& Change : Changes) {
             ASSERT_TRUE(Picture.rect().contains(Change)) << Name(Change);
             ASSERT_FALSE(Found.intersects(Change)) << "overlaps: " << Name(Change);
             Found += Change;
-            EXPECT_TRUE(AnyChangeInRow(Before, Picture, Change, Change.top())) << Name(Change);
-            EXPECT_TRUE(AnyChangeInRow(Before, Picture, Change, Change.bottom())) << Name(Change);
-            EXPECT_TRUE(AnyChangeInColumn(Before, Picture, Change, Change.left())) << Name(Change);
-            EXPECT_TRUE(AnyChangeInColumn(Before, Picture, Change, Change.right())) << Name(Change);
-        }
-        for (int Y = 0; Y < Height; ++Y) {
-            for (int X = 0; X < Width; ++X) {
-                ASSERT_TRUE(Before.pixel(X, Y) == Picture.pixel(X, Y) ||
-                            Found.contains(QPoint(X, Y)))
-                    << "round " << Round << ": the change at (" << X << ", " << Y << ") is missed";
+            const QRect Edges[] = {
+                {Change.left(), Change.top(), Change.width(), 1},
+                {Change.left(), Change.bottom(), Change.width(), 1},
+                {Change.left(), Change.top(), 1, Change.height()},
+                {Change.right(), Change.top(), 1, Change.height()},
+            };
+            for (const QRect& Edge : Edges) {
+                EXPECT_TRUE(Changed.intersects(Edge))
+                    << Name(Change) << ": nothing changed along " << Name(Edge);
             }
         }
+        const std::string Missed = FirstPixelOf(Changed.subtracted(Found));
+        ASSERT_EQ(Missed, "") << "round " << Round << ": a change is missed";
         ASSERT_TRUE(Shown.TakeChanges({{0, 0, Width, Height}}).empty())
             << "round " << Round << ": the picture does not count as shown";
     }

@@ -3,9 +3,9 @@
 #include "Errors.h"
 #include "FileErrors.h"
 #include "NamedCases.h"
+#include "TestFolders.h"
 #include "Utf8Paths.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -33,27 +33,15 @@ std::vector<std::uint8_t> EveryByte() {
 // may be, and made the working directory.
 class TFilesTest : public testing::Test {
 protected:
-    fs::path Before = fs::current_path();
-    fs::path Folder =
-        fs::temp_directory_path() /
-        PathOf("krelvina-súbory-Ťažká-" + std::to_string(QCoreApplication::applicationPid()));
+    TTestFolder Folder{ProcessFolder("súbory-Ťažká"), TTestFolder::TUse::WorkingDirectory};
 
-    void SetUp() override {
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-        fs::current_path(Folder);
-    }
-    void TearDown() override {
-        fs::current_path(Before);
-        fs::remove_all(Folder);
-    }
     static std::vector<std::uint8_t> Written(const fs::path& Path) {
         std::ifstream File(Path, std::ios::binary);
         return {std::istreambuf_iterator<char>(File), {}};
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> Names;
-        for (const auto& Entry : fs::directory_iterator(Folder)) {
+        for (const auto& Entry : fs::directory_iterator(Folder.Path())) {
             Names.push_back(Utf8Of(Entry.path().filename()));
         }
         return Names;
@@ -63,7 +51,7 @@ protected:
 TEST_F(TFilesTest, EveryByteGoesThereAndBackUnchanged) {
     const std::string Name = "hra.dat";
     ReplaceFileBytes(Name, EveryByte());
-    EXPECT_EQ(Written(Folder / Name), EveryByte());
+    EXPECT_EQ(Written(Folder.Path() / Name), EveryByte());
     EXPECT_EQ(ReadFileBytes(Name), EveryByte());
 }
 
@@ -74,8 +62,8 @@ TEST_F(TFilesTest, NamesWithSlovakLettersAreTheFilesOfThoseNames) {
     ReplaceFileBytes(InFolder, {1, 2, 3});
     EXPECT_TRUE(FileExists(InFolder));
     EXPECT_FALSE(FileExists("priečinok Ľudovíta"));
-    EXPECT_EQ(Written(Folder / PathOf(InFolder)), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(ReadFileBytes(Utf8Of(Folder / PathOf(InFolder))),
+    EXPECT_EQ(Written(Folder.Path() / PathOf(InFolder)), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadFileBytes(Utf8Of(Folder.Path() / PathOf(InFolder))),
               (std::vector<std::uint8_t>{1, 2, 3}));
 }
 

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Buttons.h"
 #include "Controls.h"
 #include "EventBoundary.h"
 #include "NamedCases.h"
@@ -49,14 +50,11 @@ private:
     QElapsedTimer Waited;
 };
 
-QPushButton* ButtonCalled(QMessageBox& Box, const char* Caption) {
-    for (QAbstractButton* Button : Box.buttons()) {
-        if (Button->text() == QString::fromUtf8(Caption)) {
-            return qobject_cast<QPushButton*>(Button);
-        }
-    }
-    ADD_FAILURE() << "no button " << Caption;
-    return nullptr;
+// Clicks the box's button of that caption, as the player does.
+void Click(QMessageBox& Box, const char* Caption) {
+    QPushButton* Button = ButtonCaptioned(Box, Caption);
+    ASSERT_TRUE(Button) << "no button " << Caption;
+    QTest::mouseClick(Button, Qt::LeftButton);
 }
 
 // A key as the keyboard gives it: to the widget that has the focus. A box
@@ -109,17 +107,13 @@ const TAnswer Answers[] = {
     {"Left, then Enter continues", KeyThenEnter(Qt::Key_Left), {}},
     {"Down, then Enter continues", KeyThenEnter(Qt::Key_Down), {}},
     {"Tab, then Enter continues", KeyThenEnter(Qt::Key_Tab), {}},
-    {"clicking Pokračovať continues",
-     [](QMessageBox& Box) { QTest::mouseClick(ButtonCalled(Box, "Pokračovať"), Qt::LeftButton); },
-     {}},
+    {"clicking Pokračovať continues", [](QMessageBox& Box) { Click(Box, "Pokračovať"); }, {}},
     {"clicking Ukončiť program ends with 1",
-     [](QMessageBox& Box) {
-         QTest::mouseClick(ButtonCalled(Box, "Ukončiť program"), Qt::LeftButton);
-     },
-     1},
+     [](QMessageBox& Box) { Click(Box, "Ukončiť program"); }, 1},
     {"Space on Ukončiť program ends with 1",
      [](QMessageBox& Box) {
-         QPushButton* Quit = ButtonCalled(Box, "Ukončiť program");
+         QPushButton* Quit = ButtonCaptioned(Box, "Ukončiť program");
+         ASSERT_TRUE(Quit);
          Quit->setFocus();
          QTest::keyClick(Quit, Qt::Key_Space);
      },

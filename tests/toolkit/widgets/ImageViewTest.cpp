@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "EventLoop.h"
 #include "NamedCases.h"
+#include "Pictures.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -28,19 +29,6 @@ struct TPaintLog : QObject {
         return false;
     }
 };
-
-// Every pixel where two pictures differ.
-QRegion Differences(const QImage& A, const QImage& B) {
-    QRegion Found;
-    for (int Y = 0; Y < A.height(); ++Y) {
-        for (int X = 0; X < A.width(); ++X) {
-            if (A.pixel(X, Y) != B.pixel(X, Y)) {
-                Found += QRect(X, Y, 1, 1);
-            }
-        }
-    }
-    return Found;
-}
 
 struct TChangeCase {
     const char* Name;
@@ -77,10 +65,11 @@ TEST_P(TImageViewTest, RepaintsOnlyWhatChangedAndShowsThePicture) {
     GetParam().Draw(Image.Canvas());
     RunEventLoopBriefly();
 
-    const QRegion Changed = Differences(Before, Image.Picture());
-    EXPECT_TRUE(Log.Painted.intersected(Changed) == Changed) << "a change was not repainted";
-    EXPECT_TRUE(Log.Painted.isEmpty() ||
-                Changed.boundingRect().contains(Log.Painted.boundingRect()))
+    const QRegion Changed = ChangedPixels(Before, Image.Picture());
+    EXPECT_EQ(FirstPixelOf(Changed.subtracted(Log.Painted)), "") << "a change was not repainted";
+    // Painting may round the changes up to the rectangle around them, but no
+    // further: where nothing changed, nothing is painted.
+    EXPECT_EQ(FirstPixelOf(Log.Painted.subtracted(QRegion(Changed.boundingRect()))), "")
         << "painted beyond the changes";
     const QImage Shown =
         Form.Window()->screen()->grabWindow(Form.Window()->winId(), 0, 0, 120, 90).toImage();
