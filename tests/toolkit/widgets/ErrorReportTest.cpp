@@ -161,9 +161,7 @@ TEST_F(TErrorReportTest, QuitEndsWhileTheReportAndTheWindowBelowAreUp) {
         ReportUp = Box && Box->isVisible();
         MenuUp = Menu.Visible();
     };
-    TBoxAnswer Answer([](QMessageBox& Box) {
-        QTest::mouseClick(ButtonCalled(Box, "Ukončiť program"), Qt::LeftButton);
-    });
+    TBoxAnswer Answer([](QMessageBox& Box) { Click(Box, "Ukončiť program"); });
     Report();
     ASSERT_TRUE(Answer.Answered);
     EXPECT_EQ(Halted, 1);
