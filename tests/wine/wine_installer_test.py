@@ -10,6 +10,7 @@ On a failure it says which check failed and keeps a picture of the screen at
 that moment in the folder it was started from (wine-installer-failure.png)."""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -69,6 +70,19 @@ def shortcut_fields(data):
     return target, strings.get("working")
 
 
+def saved_in_the_players_folder(save, installed):
+    """The bytes S wrote into the player's folder, none into the installation
+    folder, and a saved game the game reads."""
+    check(wait_for(lambda: os.path.isfile(save)),
+          f"S wrote no {SAVE_FILE} into the player's folder {os.path.dirname(save)}")
+    check(not os.path.exists(os.path.join(installed, SAVE_FILE)),
+          "the game saved into its installation folder")
+    with open(save, "rb") as saved:
+        data = saved.read()
+    decode_saved_game(data)
+    return data
+
+
 class Wine:
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="krelvina-setup-")
@@ -85,10 +99,37 @@ class Wine:
     def folder(self, variable):
         """A Windows folder of the prefix's user, as a path on this machine."""
         windows = self.run("cmd.exe", "/c", "echo", f"%{variable}%").stdout.decode().strip()
-        unix = subprocess.run(["winepath", "-u", windows], env=self.env, capture_output=True,
-                              text=True, timeout=60).stdout.strip()
+        unix = self.path("-u", windows)
         check(unix, f"wine does not know the folder %{variable}%")
         return windows, unix
+
+    def path(self, option, path):
+        """A path converted by winepath. Right after an installer, wine's
+        services may still be ending, and once in a while wine cannot start
+        winepath then and prints why instead of a path: ask again."""
+        for _ in range(5):
+            converted = subprocess.run(["winepath", option, path], env=self.env,
+                                       capture_output=True, text=True, timeout=60).stdout.strip()
+            if re.match(r"/|[A-Za-z]:\\", converted):
+                return converted
+            time.sleep(2)
+        raise CheckFailed(f"winepath {option} {path!r} said {converted!r}")
+
+    def shortcut_starts_the_game(self, link, installed):
+        """The shortcut points at the installed program, starts it outside the
+        installation folder, and the game it starts plays and saves; returns
+        the seconds to the menu."""
+        with open(link, "rb") as shortcut:
+            target, working = shortcut_fields(shortcut.read())
+        program = os.path.join(installed, "krelvina.exe")
+        unix_target = self.path("-u", target or "")
+        check(os.path.isfile(unix_target) and os.path.samefile(unix_target, program),
+              f"the shortcut points at {target!r}")
+        unix_working = self.path("-u", working or "")
+        check(unix_working and not os.path.samefile(unix_working, installed),
+              f"the shortcut starts the game in {working!r}, its installation folder")
+        self.start("start", self.path("-w", link))
+        return self.play_and_save()
 
     def registry(self, key):
         found = self.run("reg.exe", "query", key)
@@ -190,28 +231,11 @@ class InstallerTest:
         link = os.path.join(self.roaming, SHORTCUT)
         check(wait_for(lambda: os.path.isfile(link)),
               f"no Krelvina entry in the player's Start menu ({link})")
-        with open(link, "rb") as shortcut:
-            target, working = shortcut_fields(shortcut.read())
-        check(target and target.lower().endswith(r"\programs\krelvina\krelvina.exe"),
-              f"the shortcut points at {target!r}")
-        unix_working = subprocess.run(["winepath", "-u", working or ""], env=self.wine.env,
-                                      capture_output=True, text=True).stdout.strip()
-        check(unix_working and not os.path.samefile(unix_working, self.installed),
-              f"the shortcut starts the game in {working!r}, its installation folder")
-        windows_link = subprocess.run(["winepath", "-w", link], env=self.wine.env,
-                                      capture_output=True, text=True).stdout.strip()
-        self.wine.start("start", windows_link)
-        self.to_menu = self.wine.play_and_save()
+        self.to_menu = self.wine.shortcut_starts_the_game(link, self.installed)
         print(f"     from the shortcut to the menu: {self.to_menu:.1f} s")
 
     def save_lands_in_the_players_folder(self):
-        check(wait_for(lambda: os.path.isfile(self.save)),
-              f"S wrote no {SAVE_FILE} into the player's folder {os.path.dirname(self.save)}")
-        check(not os.path.exists(os.path.join(self.installed, SAVE_FILE)),
-              "the game saved into its installation folder")
-        with open(self.save, "rb") as saved:
-            self.saved = saved.read()
-        decode_saved_game(self.saved)
+        self.saved = saved_in_the_players_folder(self.save, self.installed)
 
     def second_install_keeps_the_save(self):
         result = self.wine.run(self.setup, "/S", timeout=180)

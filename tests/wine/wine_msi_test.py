@@ -20,12 +20,12 @@ import subprocess
 import sys
 import time
 
-from wine_installer_test import SHORTCUT, Wine, check, shortcut_fields, wait_for
+from wine_installer_test import SHORTCUT, Wine, check, saved_in_the_players_folder, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from game_facts import SAVE_FILE, decode_saved_game  # noqa: E402
-from installed_game_test import CheckFailed, run_steps  # noqa: E402
+from game_facts import SAVE_FILE  # noqa: E402
+from installed_game_test import run_steps  # noqa: E402
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PLAYERS_UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -66,18 +66,6 @@ class MsiTest:
         # wine's msiexec puts it into the installing user's.
         self.links = [os.path.join(common, SHORTCUT), os.path.join(roaming, SHORTCUT)]
         self.save = os.path.join(roaming, "krelvina", SAVE_FILE)
-
-    def winepath(self, option, path):
-        """A path converted by winepath. Right after msiexec, wine's services
-        may still be ending, and once in a while wine cannot start winepath
-        then and prints why instead of a path: ask again."""
-        for _ in range(5):
-            converted = subprocess.run(["winepath", option, path], env=self.wine.env,
-                                       capture_output=True, text=True, timeout=60).stdout.strip()
-            if re.match(r"/|[A-Za-z]:\\", converted):
-                return converted
-            time.sleep(2)
-        raise CheckFailed(f"winepath {option} {path!r} said {converted!r}")
 
     def msiexec(self, *arguments):
         result = self.wine.run("msiexec", *arguments, timeout=300)
@@ -131,25 +119,10 @@ class MsiTest:
         check(wait_for(lambda: any(map(os.path.isfile, self.links))),
               f"no Krelvina entry in the Start menu ({' or '.join(self.links)})")
         link, = filter(os.path.isfile, self.links)
-        with open(link, "rb") as shortcut:
-            target, working = shortcut_fields(shortcut.read())
-        check(target and target.lower().endswith(r"\program files\krelvina\krelvina.exe"),
-              f"the shortcut points at {target!r}")
-        unix_working = self.winepath("-u", working or "")
-        check(unix_working and not os.path.samefile(unix_working, self.installed),
-              f"the shortcut starts the game in {working!r}, its installation folder")
-        windows_link = self.winepath("-w", link)
-        self.wine.start("start", windows_link)
-        self.wine.play_and_save()
+        self.wine.shortcut_starts_the_game(link, self.installed)
 
     def save_lands_in_the_players_folder(self):
-        check(wait_for(lambda: os.path.isfile(self.save)),
-              f"S wrote no {SAVE_FILE} into the player's folder {os.path.dirname(self.save)}")
-        check(not os.path.exists(os.path.join(self.installed, SAVE_FILE)),
-              "the game saved into Program Files")
-        with open(self.save, "rb") as saved:
-            self.saved = saved.read()
-        decode_saved_game(self.saved)
+        self.saved = saved_in_the_players_folder(self.save, self.installed)
 
     def newer_version_replaces_the_older_and_keeps_the_save(self):
         newer_tree = os.path.join(self.wine.root, "newer")
