@@ -4,14 +4,13 @@
 #include "NamedCases.h"
 #include "Pictures.h"
 
+#include <QByteArray>
 #include <QImage>
-#include <cstdint>
-#include <cstdio>
+#include <QProcess>
+#include <QStringList>
 #include <gtest/gtest.h>
-#include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -20,35 +19,66 @@ struct TRunCase {
     TGameRun Run;
 };
 
-using TPipe = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-TPipe ReferenceFrames(const TGameRun& Run, int Frame = -1) {
-    std::ostringstream Command;
-    Command << REFERENCE_FRAMES << " " << Run.Difficulty << " " << Run.Seed << " " << Run.Ticks;
-    if (Frame >= 0) {
-        Command << " " << Frame;
+// The reference program, started directly: through the shell, wine's cmd
+// once failed to find it, and the test could not tell that from a short run.
+class TReference {
+public:
+    explicit TReference(const TGameRun& Run, int Frame = -1) {
+        QStringList Arguments{QString::number(Run.Difficulty), QString::number(Run.Seed),
+                              QString::number(Run.Ticks)};
+        if (Frame >= 0) {
+            Arguments << QString::number(Frame);
+        }
+        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Process.start(QStringLiteral(REFERENCE_FRAMES), Arguments, QIODevice::ReadOnly);
     }
-    // The frames are raw bytes: Windows would read them as text.
-#ifdef _WIN32
-    return {_popen(Command.str().c_str(), "rb"), _pclose};
-#else
-    return {popen(Command.str().c_str(), "r"), pclose};
-#endif
-}
+    ~TReference() {
+        Process.kill();
+        Process.waitForFinished(-1);
+    }
+    TReference(const TReference&) = delete;
+    TReference& operator=(const TReference&) = delete;
+
+    // Empty once the program runs, else why it does not.
+    std::string NotStarted() {
+        return Process.waitForStarted(-1) ? std::string() : Process.errorString().toStdString();
+    }
+
+    // The next frame's fingerprint, or nothing once the program has ended.
+    std::optional<unsigned long long> NextHash() {
+        while (!Process.canReadLine() && Process.waitForReadyRead(-1)) {
+        }
+        bool Read = false;
+        const unsigned long long Hash = Process.readLine().trimmed().toULongLong(&Read);
+        return Read ? std::optional(Hash) : std::nullopt;
+    }
+
+    // Exactly Size bytes, or fewer once the program has ended.
+    QByteArray Bytes(qint64 Size) {
+        QByteArray Result;
+        while (Result.size() < Size &&
+               (Process.bytesAvailable() > 0 || Process.waitForReadyRead(-1))) {
+            Result += Process.read(Size - Result.size());
+        }
+        return Result;
+    }
+
+private:
+    QProcess Process;
+};
 
 // Where Picture differs from the reference's picture of the same frame,
 // which comes as raw rows of the same format.
 std::string DifferenceFromTheReference(const TGameRun& Run, int Frame, const QImage& Picture) {
-    const TPipe Pipe = ReferenceFrames(Run, Frame);
-    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Picture.width()) * Picture.height());
-    if (std::fread(Pixels.data(), sizeof(std::uint32_t), Pixels.size(), Pipe.get()) !=
-        Pixels.size()) {
+    TReference Reference(Run, Frame);
+    const QByteArray Pixels = Reference.Bytes(Picture.sizeInBytes());
+    if (Pixels.size() != Picture.sizeInBytes()) {
         return "the reference drew no such frame";
     }
-    const QImage Reference(reinterpret_cast<const uchar*>(Pixels.data()), Picture.width(),
-                           Picture.height(), Picture.width() * sizeof(std::uint32_t),
-                           Picture.format());
-    const std::string Difference = FirstDifference(Picture, Reference);
+    const QImage ReferencePicture(reinterpret_cast<const uchar*>(Pixels.constData()),
+                                  Picture.width(), Picture.height(), Picture.bytesPerLine(),
+                                  Picture.format());
+    const std::string Difference = FirstDifference(Picture, ReferencePicture);
     return Difference.empty() ? "the frames differ nowhere, yet their fingerprints do" : Difference;
 }
 
@@ -56,16 +86,16 @@ class TFrameMatchTest : public testing::TestWithParam<TRunCase> {};
 
 TEST_P(TFrameMatchTest, EveryFrameAsTheReference) {
     const TGameRun& Run = GetParam().Run;
-    TPipe Hashes = ReferenceFrames(Run);
-    ASSERT_NE(Hashes, nullptr);
+    TReference Hashes(Run);
+    ASSERT_EQ(Hashes.NotStarted(), "");
     int Compared = 0;
     PlayGame(Run, [&](int Frame, const QImage& Picture) {
-        unsigned long long Expected = 0;
-        if (std::fscanf(Hashes.get(), "%llu", &Expected) != 1) {
+        const std::optional<unsigned long long> Expected = Hashes.NextHash();
+        if (!Expected) {
             ADD_FAILURE() << "the reference ended before frame " << Frame;
             return false;
         }
-        if (FrameHash(Picture) != Expected) {
+        if (FrameHash(Picture) != *Expected) {
             ADD_FAILURE() << "frame " << Frame << ": "
                           << DifferenceFromTheReference(Run, Frame, Picture);
             return false;
