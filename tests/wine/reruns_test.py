@@ -41,7 +41,6 @@ skip-killed) report 0 "<skipped message=\"m\"/>"; kill -9 $$ ;;
 killed) kill -9 $$ ;;
 list) echo "S."; echo "  T" ;;
 silent) exit 1 ;;
-says-why) echo "cannot start"; exit 1 ;;
 esac
 """
 
@@ -57,12 +56,9 @@ CASES = [
     ("a failed test killed later is not run again", TEST, "fail-killed", KILLED, 1, 0),
     ("a skipped test killed later is not run again", TEST, "skip-killed", KILLED, 1, 0),
     ("a test killed before its report is not run again", TEST, "killed", KILLED, 1, 0),
-    ("a test that ended silently before it began runs again", TEST, "silent,pass", 0, 2, 1),
-    ("a test silent every time ends as it failed", TEST, "silent", 1, 3, 2),
-    ("a test that said why it failed is not run again", TEST, "says-why", 1, 1, 0),
-    ("a listing that printed nothing is listed again", LIST, "silent,list", 0, 2, 1),
-    ("a listing silent every time ends as it failed", LIST, "silent", 1, 3, 2),
-    ("a listing that said why is not listed again", LIST, "says-why", 1, 1, 0),
+    ("a test that ended silently is not run again", TEST, "silent,pass", 1, 1, 0),
+    ("a listing lists as wine does", LIST, "list", 0, 1, 0),
+    ("a listing that printed nothing is not listed again", LIST, "silent,list", 1, 1, 0),
 ]
 
 

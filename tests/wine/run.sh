@@ -6,17 +6,11 @@
 # Wine's server kills a process with SIGKILL when it is still there half a
 # second after its last thread ended; on a machine whose cores are busy the
 # process's own exit can take longer, and the kill lands on a program whose
-# work is done. Two cases, and only these, are run again, at most twice, each
-# time said on the error output:
-# - one GoogleTest test (--gtest_filter) ended by a signal although its XML
-#   report, written before the program ends, records it as passed;
-# - a listing of the tests (--gtest_list_tests) that failed and printed
-#   nothing;
-# - one test that failed without a word and without its XML report: the
-#   program ended before GoogleTest began, as a silent listing does (seen
-#   about once in six rounds of the Windows tests on busy cores, cause not
-#   yet found in wine).
-# A test that failed, or was killed before it passed, is never run again.
+# work is done. One case, and only this, is run again, at most twice, each
+# time said on the error output: one GoogleTest test (--gtest_filter) ended
+# by a signal although its XML report, written before the program ends,
+# records it as passed. A test that failed, or was killed before it passed,
+# is never run again.
 WINEPATH="Z:$1;Z:$2"
 WINEDEBUG=${WINEDEBUG:--all}
 export WINEPATH WINEDEBUG
@@ -27,8 +21,11 @@ Program=$1
 Mode=plain
 for Argument in "$@"; do
     case $Argument in
-    --gtest_list_tests) Mode=list ;;
-    --gtest_filter=*) [ "$Mode" = plain ] && Mode=test ;;
+    --gtest_list_tests)
+        Mode=plain
+        break
+        ;;
+    --gtest_filter=*) Mode=test ;;
     esac
 done
 [ "$Mode" = plain ] && exec wine "$@"
@@ -57,37 +54,14 @@ passed_in_report() {
 
 Try=0
 while :; do
-    if [ "$Mode" = list ]; then
-        Status=0
-        wine "$@" >"$Scratch/list" || Status=$?
-        if [ "$Status" -ne 0 ] && [ ! -s "$Scratch/list" ] && [ "$Try" -lt "$Reruns" ]; then
-            Try=$((Try + 1))
-            echo "run.sh: listing the tests of $Program ended with status $Status and printed" \
-                "nothing; listing them again ($Try of $Reruns)" >&2
-            continue
-        fi
-        cat "$Scratch/list"
-        end_as "$Status"
-    fi
     Report="$Scratch/report-$Try.xml"
     Status=0
-    wine "$@" "--gtest_output=xml:Z:$Report" >"$Scratch/out" 2>"$Scratch/err" || Status=$?
-    cat "$Scratch/out"
-    cat "$Scratch/err" >&2
-    if [ "$Try" -lt "$Reruns" ]; then
-        if [ "$Status" -gt 128 ] && passed_in_report "$Report"; then
-            Try=$((Try + 1))
-            echo "run.sh: $Program ended by signal $(kill -l "$Status") after GoogleTest" \
-                "recorded the test as passed; running it again ($Try of $Reruns)" >&2
-            continue
-        fi
-        if [ "$Status" -ne 0 ] && [ "$Status" -le 128 ] && [ ! -e "$Report" ] &&
-            [ ! -s "$Scratch/out" ] && [ ! -s "$Scratch/err" ]; then
-            Try=$((Try + 1))
-            echo "run.sh: $Program ended with status $Status before GoogleTest began," \
-                "printing nothing; running it again ($Try of $Reruns)" >&2
-            continue
-        fi
+    wine "$@" "--gtest_output=xml:Z:$Report" || Status=$?
+    if [ "$Try" -lt "$Reruns" ] && [ "$Status" -gt 128 ] && passed_in_report "$Report"; then
+        Try=$((Try + 1))
+        echo "run.sh: $Program ended by signal $(kill -l "$Status") after GoogleTest" \
+            "recorded the test as passed; running it again ($Try of $Reruns)" >&2
+        continue
     fi
     end_as "$Status"
 done
