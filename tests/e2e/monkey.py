@@ -55,11 +55,16 @@ from game_facts import (CAR_LENGTH, DATA_FILES, DIFFICULTY_BOX, ERROR_REPORT, GA
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XConnection, XSession
 
 DEFAULT_SEED = 20261217
-# A window must show a change within this time. The traffic light changes
-# every 300 ms and the cars every 20 ms, so a second is three missed frames
-# of the light. A look that itself came late (the machine stalled the
-# monkey, not the program) does not count.
-HANG_SECONDS = 1.0
+# A window must show a change within this time: a window that stops
+# answering stays still for good, however long the monkey waits. The traffic
+# light changes every 300 ms and the cars every 20 ms, but the program is
+# the sanitizer build with the full unwinder, where every allocation walks
+# the stack: a message box, made as the handler that shows it runs, can hold
+# the event loop for half a second or more on two busy cores, and the light
+# then stays still for over a second (docs/performance.md). A look that
+# itself came late (the machine stalled the monkey, not the program) does
+# not count.
+HANG_SECONDS = 3.0
 PROBE_PERIOD = 0.1
 
 # Memory: the sanitizer build keeps up to 256 MB of freed memory in its
@@ -454,7 +459,7 @@ class Monkey:
                 if quiet > HANG_SECONDS and program.alive():
                     self.findings.add(
                         f"run {self.runs}: no window of the program changed for "
-                        f"{quiet:.1f} s (windows shown: {self.shown})")
+                        f"{quiet:.1f} s (windows shown: {self.shown}); {self.recent()}")
                     self.x.save_screen(os.path.join(self.root, f"hang-{self.runs}.png"))
                     self.quiet_since = now
 
