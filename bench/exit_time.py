@@ -43,6 +43,10 @@ MENU_FILES = ("semafor.bmp", "pravidla.txt")
 QUIT_FROM_RIGHT, QUIT_FROM_BOTTOM = 30, 22
 # How long a program may take to leave before the run counts as failed.
 PATIENCE = 60
+# Debian's wine has no preloader: with addresses at random, about one start
+# in 5000 ends at once, as in the wine tests (tests/wine/UnderWine.cmake).
+NO_RANDOM_ADDRESSES = ["setarch", "--addr-no-randomize"]
+WINE = [*NO_RANDOM_ADDRESSES, "wine"]
 
 
 class Program:
@@ -128,8 +132,8 @@ class Bench:
         floor = os.path.join(ROOT, "build", "windows-build", "bench", "exit_floor.exe")
         if os.path.isfile(floor):
             shutil.copy(floor, self.folder)
-        self.game = ["wine", os.path.join(self.folder, "krelvina.exe")]
-        self.floor = ["wine", os.path.join(self.folder, "exit_floor.exe")]
+        self.game = [*WINE, os.path.join(self.folder, "krelvina.exe")]
+        self.floor = [*WINE, os.path.join(self.folder, "exit_floor.exe")]
         self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.work, "wine"),
                         WINEDEBUG=os.environ.get("WINEDEBUG", "-all"),
                         WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
@@ -137,7 +141,7 @@ class Bench:
             self.env.pop(name, None)
         os.makedirs(self.env["WINEPREFIX"])
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
-        subprocess.run(["wineboot", "--init"], env=self.env, check=True, timeout=300,
+        subprocess.run([*NO_RANDOM_ADDRESSES, "wineboot", "--init"], env=self.env, check=True, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def finish(self):
