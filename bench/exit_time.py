@@ -141,8 +141,8 @@ class Bench:
             self.env.pop(name, None)
         os.makedirs(self.env["WINEPREFIX"])
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
-        subprocess.run([*NO_RANDOM_ADDRESSES, "wineboot", "--init"], env=self.env, check=True, timeout=300,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([*NO_RANDOM_ADDRESSES, "wineboot", "--init"], env=self.env, check=True,
+                       timeout=300, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def finish(self):
         if "WINEPREFIX" in self.env:
