@@ -41,15 +41,16 @@ krelvina_runtime_file($<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> platforms qw
 # Windows' own look for the buttons and the list.
 krelvina_runtime_file($<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> styles qwindowsvistastyle.dll)
 
-# The window font (Liberation Sans, its bold for the help note) and the
-# title's (DejaVu Serif Bold), from Debian's packages of them.
-foreach(Font IN ITEMS liberation2/LiberationSans-Regular.ttf liberation2/LiberationSans-Bold.ttf
-                      dejavu/DejaVuSerif-Bold.ttf)
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramFonts.cmake)
+foreach(Font IN LISTS KRELVINA_PROGRAM_FONTS)
     get_filename_component(FontName ${Font} NAME)
-    krelvina_runtime_file(/usr/share/fonts/truetype/${Font} fonts ${FontName})
+    krelvina_runtime_file(${Font} fonts ${FontName})
 endforeach()
-krelvina_runtime_file(/usr/share/doc/fonts-liberation2/copyright fonts LICENSE-Liberation.txt)
-krelvina_runtime_file(/usr/share/doc/fonts-dejavu-core/copyright fonts LICENSE-DejaVu.txt)
+set(Licences ${KRELVINA_FONT_LICENCES})
+while(Licences)
+    list(POP_FRONT Licences Licence LicenceName)
+    krelvina_runtime_file(${Licence} fonts ${LicenceName})
+endwhile()
 
 add_custom_command(OUTPUT ${RuntimeOutputs}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${KRELVINA_RUNTIME_DIR}/platforms

@@ -8,6 +8,7 @@
 # KRELVINA_CACHE moves the cache (default: ~/.cache/krelvina).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/qt_source.sh
 
 Toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 # Core, Gui, Widgets, Test, the windows platform and the offscreen platform
@@ -40,29 +41,10 @@ if [ -f "$Prefix/.complete" ]; then
     exit 0
 fi
 
-# The source of the very version the host's Qt tools (moc, rcc, uic) come
-# from, with Debian's patches applied. Where apt has no source entry, one is
-# made from the machine's own deb entries for its release, so the source
-# comes from the same mirror as its packages.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
-   ! grep -rqs '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    Suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    Entries=$(python3 scripts/deb_src_sources.py "$Suite")
-    if [ -z "$Entries" ]; then
-        echo "No apt entry for $Suite to take Qt's source from; add a deb-src entry." >&2
-        exit 1
-    fi
-    echo "$Entries" >/etc/apt/sources.list.d/krelvina-deb-src.sources
-    apt-get update -qq
-fi
 Work=$Cache/work-$Digest
 rm -rf "$Work"
 mkdir -p "$Work"
-(cd "$Work" && apt-get source -qq qt6-base >source.log 2>&1) || {
-    cat "$Work/source.log" >&2
-    exit 1
-}
-Source=$(find "$Work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+Source=$(krelvina_qt_source "$Work")
 
 echo "Building Qt $QtVersion for Windows into $Prefix (about 25 minutes on two cores)" >&2
 cmake -S "$Source" -B "$Work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$Toolchain" \

@@ -6,6 +6,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -36,6 +39,11 @@ void EndProgram(int ExitCode) {
     // Unlike ExitProcess, runs no library's clean-up while Qt's objects
     // still live.
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(ExitCode));
+#endif
+#ifdef __EMSCRIPTEN__
+    // The browser keeps a program's runtime alive while its event loop
+    // runs; this ends it, and the page says so.
+    emscripten_force_exit(ExitCode);
 #endif
     std::_Exit(ExitCode);
 }

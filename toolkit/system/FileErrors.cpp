@@ -48,6 +48,13 @@ std::string FileCauseText(TFileCause Cause, int ErrorNumber, bool Writing) {
         return "disk je len na čítanie";
     case TFileCause::NotABitmap:
         return "nie je to obrázok BMP";
+    case TFileCause::StorageBlocked:
+        return "prehliadač tejto stránke nedovoľuje ukladať údaje (napríklad v súkromnom okne "
+               "alebo keď sú údaje stránok zablokované)";
+    case TFileCause::StorageFull:
+        return "úložisko prehliadača je plné";
+    case TFileCause::StorageFailed:
+        return "úložisko prehliadača zlyhalo";
     case TFileCause::Other:
         break;
     }

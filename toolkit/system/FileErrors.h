@@ -16,6 +16,11 @@ enum class TFileCause {
     DiskFull,
     ReadOnlyDisk,
     NotABitmap,
+    // The browser refused to keep the file: it allows the page no storage
+    // (a private window, storage blocked), its storage is full, or it failed.
+    StorageBlocked,
+    StorageFull,
+    StorageFailed,
     Other
 };
 

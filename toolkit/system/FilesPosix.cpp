@@ -1,4 +1,7 @@
 #include "Errors.h"
+#ifdef __EMSCRIPTEN__
+#include "BrowserStorage.h"
+#endif
 #include "FileCause.h"
 #include "Files.h"
 
@@ -80,6 +83,11 @@ void ReplaceFileBytes(const std::string& Name, const std::vector<std::uint8_t>& 
         const TFileCause Cause = ErrorNumber ? FileCauseOf(ErrorNumber) : TFileCause::DiskFull;
         throw EWriteError(Name, Cause, ErrorNumber, std::max<qint64>(Written, 0), Size);
     }
+#ifdef __EMSCRIPTEN__
+    // Kept in the browser before the file takes its place: a refusal leaves
+    // the save file uncommitted, so both copies stay as they were.
+    KeepInBrowser(Name, Bytes);
+#endif
     errno = 0;
     if (!File.commit()) {
         FailWriting(Name, errno);

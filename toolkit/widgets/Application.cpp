@@ -40,6 +40,11 @@ int TApplication::Run() {
     if (TForm* Form = MainForm()) {
         Form->Show();
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser exec() hands the thread back to the page and never
+    // returns: the program ends here when its last window closes.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { EndProgram(0); });
+#endif
     const int ExitCode = QApplication::exec();
     while (!OwnedForms.empty()) {
         OwnedForms.pop_back();

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds Qt for WebAssembly from Debian's own qt6-base source with Debian's
+# emscripten, once, into a cache outside the clone that every later run and
+# every clone on this machine reuses; prints the installation's folder on the
+# last line. Beside Qt it holds emsdk/, the folder layout Qt's CMake expects
+# of an Emscripten SDK, made of links to Debian's emscripten: point EMSDK at
+# it to build with this Qt.
+#
+# The cache is keyed by Qt's version, the options below, the patches in
+# scripts/qt-patches/ and emscripten's version, so changing any of them
+# builds a new Qt beside the old one. KRELVINA_CACHE moves the cache
+# (default: ~/.cache/krelvina).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/qt_source.sh
+
+# Core, Gui, Widgets, Test and the wasm platform, which draws through WebGL
+# and so needs OpenGL. Asyncify lets a modal window run its own event loop,
+# as it does on the desktop. Static: the browser loads one program.
+QtOptions=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DQT_QMAKE_DEVICE_OPTIONS=QT_EMSCRIPTEN_ASYNCIFY=1
+    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF -DFEATURE_zstd=OFF -DFEATURE_qmake=OFF
+)
+Patches=(scripts/qt-patches/*.patch)
+
+QtVersion=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+EmVersion=$(dpkg-query -W -f='${Version}' emscripten)
+Digest=$( (printf '%s\n' "$QtVersion" "$EmVersion" "${QtOptions[@]}"; cat "${Patches[@]}") |
+    sha256sum | cut -c1-12)
+Cache=${KRELVINA_CACHE:-$HOME/.cache/krelvina}
+Prefix=$Cache/qt-${QtVersion%%+*}-wasm-$Digest
+
+if [ -f "$Prefix/.complete" ]; then
+    echo "$Prefix"
+    exit 0
+fi
+
+# The SDK layout: .emscripten names the compiler's folder below EMSDK, and
+# that folder holds Debian's emscripten with the compiler's commands beside.
+Sdk=$Prefix/emsdk
+Root=$Sdk/upstream/emscripten
+rm -rf "$Sdk"
+mkdir -p "$Root"
+echo "EMSCRIPTEN_ROOT = '/upstream/emscripten'" >"$Sdk/.emscripten"
+for Entry in /usr/share/emscripten/* /usr/share/emscripten/.emscripten; do
+    ln -s "$Entry" "$Root/"
+done
+for Command in emcc em++ emar emranlib emcmake em-config; do
+    ln -s /usr/share/emscripten/wrapper "$Root/$Command"
+done
+export EMSDK=$Sdk EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
+
+Work=$Cache/work-$Digest
+rm -rf "$Work"
+mkdir -p "$Work"
+Source=$(krelvina_qt_source "$Work")
+for Patch in "${Patches[@]}"; do
+    patch -d "$Source" -p1 -s <"$Patch"
+done
+
+echo "Building Qt $QtVersion for WebAssembly into $Prefix (about 30 minutes on two cores)" >&2
+cmake -S "$Source" -B "$Work/build" -G Ninja -DQT_HOST_PATH=/usr \
+      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DCMAKE_INSTALL_PREFIX="$Prefix" "${QtOptions[@]}" >"$Work/configure.log" 2>&1 || {
+    tail -n 60 "$Work/configure.log" >&2
+    exit 1
+}
+cmake --build "$Work/build" -j "$(nproc)" >"$Work/build.log" 2>&1 || {
+    grep -B2 -A12 -m3 'error' "$Work/build.log" >&2 || tail -n 60 "$Work/build.log" >&2
+    exit 1
+}
+cmake --install "$Work/build" >/dev/null
+touch "$Prefix/.complete"
+rm -rf "$Work"
+echo "$Prefix"
