@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Serves the web build of the game (or any folder) on this machine only.
+
+Usage: web_serve.py [--port PORT] [FOLDER]
+
+FOLDER defaults to build/web beside this script's folder. Listens on
+127.0.0.1 at PORT, or at a free port when none is given, and prints the
+page's address alone on the first line of its output, for instance
+http://127.0.0.1:8123/, before it serves anything. Runs until it is
+interrupted or terminated. Python's standard library only, so a bare
+machine can serve the page."""
+
+import argparse
+import functools
+import http.server
+import os
+import signal
+import sys
+
+# The browser compiles WebAssembly while it downloads only when the server
+# names its type; the others are named so that no guess of the system's
+# tables decides how the page is read.
+TYPES = {
+    ".wasm": "application/wasm",
+    ".js": "text/javascript",
+    ".mjs": "text/javascript",
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".json": "application/json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".ico": "image/x-icon",
+    ".data": "application/octet-stream",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+
+    def end_headers(self):
+        # A page reloaded after a new build gets the new program, never a
+        # cached one beside a new page.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_request(self, code="-", size="-"):
+        # Only what went wrong: a missing file is worth a line, the rest is noise.
+        if isinstance(code, int) and code >= 400:
+            super().log_request(code, size)
+
+
+def main():
+    default = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "web")
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("folder", nargs="?", default=default)
+    parser.add_argument("--port", type=int, default=0)
+    arguments = parser.parse_args()
+    folder = os.path.abspath(arguments.folder)
+    if not os.path.isdir(folder):
+        print(f"web_serve.py: {folder} is not a folder", file=sys.stderr)
+        return 2
+    handler = functools.partial(Handler, directory=folder)
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", arguments.port), handler)
+    except OSError as error:
+        print(f"web_serve.py: cannot listen on 127.0.0.1:{arguments.port}: {error.strerror}",
+              file=sys.stderr)
+        return 1
+    server.daemon_threads = True
+    # Terminated by a test or a script, it ends as when interrupted.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
