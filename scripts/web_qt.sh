@@ -52,7 +52,10 @@ done
 for Command in emcc em++ emar emranlib emcmake em-config; do
     ln -s /usr/share/emscripten/wrapper "$Root/$Command"
 done
-export EMSDK=$Sdk EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
+# Debian's own Python runs the compiler's scripts: a version manager's
+# shim in front of python3 costs a start of its own on every call.
+export EMSDK=$Sdk EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs \
+    EMSDK_PYTHON=/usr/bin/python3
 
 Work=$Cache/work-$Digest
 rm -rf "$Work"
