@@ -33,8 +33,8 @@ std::string WorkingDirectory() {
 std::string ChooseGameFolder(const std::string& OwnFolder, const std::string& InstalledFolder) {
     InstalledDataFolder.clear();
     Failure.reset();
-    if (std::ranges::any_of(GameFiles,
-                            [](const std::string* Name) { return IsFile(PathOf(*Name)); })) {
+    if (std::any_of(std::begin(GameFiles), std::end(GameFiles),
+                    [](const std::string* Name) { return IsFile(PathOf(*Name)); })) {
         return WorkingDirectory();
     }
     InstalledDataFolder = InstalledFolder;

@@ -3,7 +3,6 @@
 #include "KrelvinaUnit.h"
 #include "RefusalReasons.h"
 
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -23,8 +22,9 @@ void PutInt32(std::vector<std::uint8_t>& Out, std::int32_t Value) {
     PutUint32(Out, static_cast<std::uint32_t>(Value));
 }
 
+// The compilers' bit cast: the browser's C++ library has no std::bit_cast.
 void PutDouble(std::vector<std::uint8_t>& Out, double Value) {
-    const auto Bits = std::bit_cast<std::uint64_t>(Value);
+    const auto Bits = __builtin_bit_cast(std::uint64_t, Value);
     PutUint32(Out, static_cast<std::uint32_t>(Bits));
     PutUint32(Out, static_cast<std::uint32_t>(Bits >> 32));
 }
@@ -38,7 +38,7 @@ public:
     std::int32_t Int32(const TSavedPlace& Place) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, Place)));
     }
-    double Double(const TSavedPlace& Place) { return std::bit_cast<double>(Take(8, Place)); }
+    double Double(const TSavedPlace& Place) { return __builtin_bit_cast(double, Take(8, Place)); }
 
 private:
     std::span<const std::uint8_t> Bytes;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -58,6 +57,7 @@ TCanvas& Surface() {
 // The sine and cosine of a heading in extended precision. Working them out
 // costs more than the rest of a step, and a drawing turns to the same few
 // headings again and again, so the last ones are remembered.
+// The compilers' bit cast: the browser's C++ library has no std::bit_cast.
 struct TTurn {
     std::uint64_t Heading; // the bits of the double
     long double Sin, Cos;
@@ -66,7 +66,7 @@ struct TTurn {
 const TTurn& TurnOf(double Heading) {
     constexpr int Slots = 64;
     constexpr auto Work = [](std::uint64_t Bits) {
-        const long double A = std::bit_cast<double>(Bits) * RadExtended;
+        const long double A = __builtin_bit_cast(double, Bits) * RadExtended;
         return TTurn{Bits, std::sin(A), std::cos(A)};
     };
     static std::array<TTurn, Slots> Turns = [&] {
@@ -74,7 +74,7 @@ const TTurn& TurnOf(double Heading) {
         Zero.fill(Work(0));
         return Zero;
     }();
-    const auto Bits = std::bit_cast<std::uint64_t>(Heading);
+    const auto Bits = __builtin_bit_cast(std::uint64_t, Heading);
     TTurn& Slot = Turns[(Bits * 0x9E3779B97F4A7C15ull) >> 58];
     if (Slot.Heading != Bits) {
         Slot = Work(Bits);

@@ -34,7 +34,7 @@ constexpr std::string_view QtOptionsAlone[] = {"reverse", "widgetcount", "testab
 constexpr std::string_view QtOptionsWithEquals[] = {"style", "stylesheet", "qmljsdebugger"};
 
 bool IsIn(std::span<const std::string_view> Names, std::string_view Name) {
-    return std::ranges::find(Names, Name) != Names.end();
+    return std::find(Names.begin(), Names.end(), Name) != Names.end();
 }
 
 // The option's name without its one or two dashes.

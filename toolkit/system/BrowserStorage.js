@@ -35,7 +35,10 @@ var KrelvinaStorage = {
         };
         request.onerror = () => reject(request.error);
       });
-      for (const [path, bytes] of files) {
+      // No destructuring: emscripten's JavaScript optimizer cannot read it.
+      for (const file of files) {
+        const path = file[0];
+        const bytes = file[1];
         if (typeof path !== 'string' || !(bytes instanceof Uint8Array)) {
           continue;
         }

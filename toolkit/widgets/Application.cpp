@@ -33,7 +33,8 @@ TApplication::TApplication() {
 TApplication::~TApplication() = default;
 
 TForm* TApplication::MainForm() const {
-    return std::ranges::find(AllForms(), Main) != AllForms().end() ? Main : nullptr;
+    return std::find(AllForms().begin(), AllForms().end(), Main) != AllForms().end() ? Main
+                                                                                     : nullptr;
 }
 
 int TApplication::Run() {

@@ -50,7 +50,7 @@ std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize La
     // scale instead would leave Qt enlarging the text by the fraction it
     // rounded away, and the text would no longer fit its controls.
     App.reset();
-    std::ranges::copy(Arguments, argv);
+    std::copy(Arguments.begin(), Arguments.end(), argv);
     argc = static_cast<int>(Arguments.size());
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale / Ratio, 'g', 17));
     return std::make_unique<QApplication>(argc, argv);
