@@ -154,7 +154,9 @@ TForm::~TForm() {
 void TForm::Show() {
     // A window that would run off its screen opens moved onto it.
     KeepOnScreen(*FormWindow);
-    FormWindow->show();
+    // As placed, not in the platform's default state for a window: in the
+    // browser that fills the page with each window in turn.
+    FormWindow->setVisible(true);
     FormWindow->activateWindow();
     FormWindow->setFocus();
 }

@@ -43,6 +43,24 @@ TImageView::TImageView(QWidget* Parent, const QImage& Picture, TCanvas& Canvas)
 
 TImageView::~TImageView() = default;
 
+void TImageView::PictureChanged() {
+#ifdef __EMSCRIPTEN__
+    // The browser's event loop never says it is about to wait: the changes
+    // are shown once the handler that drew them has returned to it.
+    if (!Pending) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (Pending) {
+                    ShowChanges();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+#endif
+    Pending = true;
+}
+
 QPaintEngine* TImageView::paintEngine() const {
     return Sharing ? nullptr : QWidget::paintEngine();
 }

@@ -20,7 +20,7 @@ public:
 
     // The picture has changed: looked at once, however many drawings come
     // before the event loop waits again.
-    void PictureChanged() { Pending = true; }
+    void PictureChanged();
 
     // Qt paints nothing here when the shared picture is put on the window.
     QPaintEngine* paintEngine() const override;
