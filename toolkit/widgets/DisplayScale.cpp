@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -17,6 +20,21 @@ bool UserChoseScale() {
     }
     return false;
 }
+
+// Qt's factor that brings the screen's scale to the whole one. Rounding the
+// screen's scale instead would leave Qt enlarging the text by the fraction
+// it rounded away, and the text would no longer fit its controls.
+void ScaleQtBy(int Scale, qreal Ratio) {
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale / Ratio, 'g', 17));
+}
+
+#ifdef __EMSCRIPTEN__
+// The page, which the program's screen fills, in CSS pixels, and device
+// pixels to the CSS pixel.
+EM_JS(double, PageRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(int, PageWidth, (), { return window.innerWidth; });
+EM_JS(int, PageHeight, (), { return window.innerHeight; });
+#endif
 
 } // namespace
 
@@ -33,6 +51,18 @@ int WholeScale(qreal ScreenScale, QSize Available, QSize Window) {
 }
 
 std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize LargestWindow) {
+#ifdef __EMSCRIPTEN__
+    // Qt's platform starts once in a page: the page is asked before Qt.
+    if (!UserChoseScale()) {
+        const qreal Ratio = PageRatio();
+        const int Scale =
+            WholeScale(Ratio, QSize(PageWidth(), PageHeight()) * Ratio, LargestWindow);
+        if (Scale != Ratio) {
+            ScaleQtBy(Scale, Ratio);
+        }
+    }
+    return std::make_unique<QApplication>(argc, argv);
+#else
     const std::vector<char*> Arguments(argv, argv + argc);
     auto App = std::make_unique<QApplication>(argc, argv);
     const QScreen* Screen = QGuiApplication::primaryScreen();
@@ -45,13 +75,11 @@ std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize La
         return App;
     }
     // Qt takes its scale as it starts, so it starts again, before any window
-    // exists, with the arguments it was given and a factor of its own that
-    // brings the screen's scale to the whole one. Rounding the screen's
-    // scale instead would leave Qt enlarging the text by the fraction it
-    // rounded away, and the text would no longer fit its controls.
+    // exists, with the arguments it was given.
     App.reset();
     std::copy(Arguments.begin(), Arguments.end(), argv);
     argc = static_cast<int>(Arguments.size());
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale / Ratio, 'g', 17));
+    ScaleQtBy(Scale, Ratio);
     return std::make_unique<QApplication>(argc, argv);
+#endif
 }
