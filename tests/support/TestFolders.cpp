@@ -4,8 +4,25 @@
 #include "Utf8Paths.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Tests run side by side, each in a process of its own. Every process of a
+// web build says it is number 42, so there Node.js's number for it is taken.
+int ProcessNumber() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return process.pid; });
+#else
+    return getpid();
+#endif
+}
+
+} // namespace
 
 TTestFolder::TTestFolder(fs::path Folder, TUse Use)
     : Home(fs::current_path()), Folder(std::move(Folder)) {
@@ -30,5 +47,5 @@ TDataFolder::TDataFolder(fs::path Folder, const fs::path& DataFiles)
 
 fs::path ProcessFolder(const std::string& Purpose) {
     return fs::temp_directory_path() /
-           PathOf("krelvina-" + Purpose + "-" + std::to_string(getpid()));
+           PathOf("krelvina-" + Purpose + "-" + std::to_string(ProcessNumber()));
 }
