@@ -1,4 +1,5 @@
-// The frames of a whole game drawn by the reference rasteriser, for a test
+// The frames of a whole game, drawn by the reference rasteriser (linked with
+// ReferenceAsProduct.cpp) or by the program's own (frame_hashes), for a test
 // to hold its own frames against: one hash per frame on standard output, or
 // with a fourth argument only that frame's raw pixels, row after row.
 #include "GameFrames.h"
