@@ -20,13 +20,14 @@ set(KRELVINA_PLATFORM_TEST_ENV "")
 # fsync() on the machine's files. Given as link items, these follow the
 # settings Qt's targets give every program, and so override them (a module
 # for the page's loader).
-set(KRELVINA_NODE_JS ${CMAKE_CURRENT_LIST_DIR}/NodeTestHost.js ${CMAKE_CURRENT_LIST_DIR}/NodeRawFiles.js)
+set(KRELVINA_NODE_JS ${CMAKE_CURRENT_LIST_DIR}/NodeTestHost.js
+                     ${CMAKE_CURRENT_LIST_DIR}/NodeRawFiles.js)
 set(KRELVINA_NODE_LINK -sMODULARIZE=0 -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
                        --pre-js=${CMAKE_CURRENT_LIST_DIR}/NodeTestHost.js
                        --js-library=${CMAKE_CURRENT_LIST_DIR}/NodeRawFiles.js)
 
 # A test program for Node.js. No platform plugin is linked: Node.js has no
-# page for Qt's, and every link is shorter without it.
+# page for Qt's.
 function(krelvina_node_program Target)
     target_link_libraries(${Target} PRIVATE ${KRELVINA_NODE_LINK})
     set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${KRELVINA_NODE_JS})
