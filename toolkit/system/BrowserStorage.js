@@ -42,8 +42,13 @@ var KrelvinaStorage = {
         if (typeof path !== 'string' || !(bytes instanceof Uint8Array)) {
           continue;
         }
-        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
-        FS.writeFile(path, bytes);
+        // One file that cannot be put back keeps none of the others away.
+        try {
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+          FS.writeFile(path, bytes);
+        } catch (error) {
+          console.warn('Krelvina: a kept file not restored:', path, error);
+        }
       }
     } finally {
       db.close();
