@@ -1,0 +1,485 @@
+// What the browser tests share: the page served from the web build, headless
+// Chromium driven through the DevTools protocol, and a player who presses
+// real keys, clicks real mouse buttons and reads the screen's pixels. The
+// page exposes nothing for the tests; everything is judged from screenshots,
+// the page's own elements and the browser's storage.
+
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
+
+import { decodePng, hex, readBmp } from './pictures.mjs';
+
+export const ROOT = fileURLToPath(new URL('../../', import.meta.url));
+export const WEB_DIR = path.resolve(ROOT, process.env.KRELVINA_WEB_DIR || 'build/web');
+export const FAILURE_DIR = path.join(ROOT, 'build', 'web-test-failures');
+export const CHROMIUM = process.env.KRELVINA_CHROMIUM || '/usr/bin/chromium';
+
+// The windows' places, the menu's controls, the lanes, the step and the
+// saved-game format are the desktop tests' facts, read from the one file
+// that states them.
+export const facts = JSON.parse(execFileSync('python3', ['-c', `
+import json, game_facts
+print(json.dumps({k: v for k, v in vars(game_facts).items() if k.isupper()}))
+`], { cwd: path.join(ROOT, 'tests', 'e2e'), encoding: 'utf8' }));
+
+export const ROAD = readBmp(path.join(ROOT, 'data', facts.ROAD_PICTURE));
+export const MENU_COLOUR = 0x80ff80;
+export const YELLOW = 0xffff00;
+const VERGE = ROAD.at(0, 0);
+
+// Where the program keeps its files in the browser: named once, in the
+// script that keeps them.
+const storageScript = fs.readFileSync(path.join(ROOT, 'toolkit', 'system', 'BrowserStorage.js'),
+                                      'utf8');
+export const STORAGE = {
+  database: storageScript.match(/database:\s*'([^']+)'/)[1],
+  store: storageScript.match(/store:\s*'([^']+)'/)[1],
+};
+
+export const CHROMIUM_FLAGS = [
+  '--no-sandbox', // the tests run as root
+  '--enable-unsafe-swiftshader', '--use-angle=swiftshader', // WebGL without a GPU
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run', '--disable-quic',
+];
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The build's page served by scripts/web_serve.py on a free port.
+export async function startServer(folder = WEB_DIR, page = 'index.html') {
+  if (!fs.existsSync(path.join(folder, page))) {
+    throw new Error(`${folder} holds no ${page}: build the page with scripts/web first`);
+  }
+  const server = spawn('python3', [path.join(ROOT, 'scripts', 'web_serve.py'), folder],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.split('\n')[0].trim());
+    });
+    server.on('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
+  });
+  return { url, stop: () => server.kill('SIGTERM') };
+}
+
+// A rectangle of the screenshot, in device pixels, and how many device
+// pixels one of the game's pixels takes there.
+function rect(x, y, width, height, unit = 1) {
+  return { x, y, width, height, unit };
+}
+
+function inside(r, x, y) {
+  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+// Qt's frame in the browser: a border around the client area, and the title
+// bar inside the border's top, as tall as TITLE, with a border below it.
+const BORDER = 4, TITLE = 18;
+
+// The longest run of the colour in a row: its start and length.
+function longestRun(shot, y, colour) {
+  let best = { x: -1, length: 0 };
+  for (let x = 0; x < shot.width; x++) {
+    if (shot.at(x, y) !== colour) continue;
+    let end = x;
+    while (end + 1 < shot.width && shot.at(end + 1, y) === colour) end++;
+    if (end + 1 - x > best.length) best = { x, length: end + 1 - x };
+    x = end;
+  }
+  return best;
+}
+
+// One browser with one page of the game, played through real input.
+export class Player {
+  constructor(userDataDir) {
+    this.userDataDir = userDataDir;
+    this.log = [];
+  }
+
+  async launch(url, { width = 1280, height = 720, scale = 1 } = {}) {
+    this.url = url;
+    this.viewport = { width, height, deviceScaleFactor: scale };
+    this.browser = await puppeteer.launch({
+      executablePath: CHROMIUM,
+      headless: true,
+      userDataDir: this.userDataDir,
+      defaultViewport: this.viewport,
+      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`],
+    });
+    [this.page] = await this.browser.pages();
+    if (!this.page) this.page = await this.browser.newPage();
+    await this.page.setViewport(this.viewport);
+    this.page.on('console', (message) => this.log.push(`console.${message.type()}: ${message.text()}`));
+    this.page.on('pageerror', (error) => this.log.push(`page error: ${error.message}`));
+    return this;
+  }
+
+  // Loads the page and waits for the menu; answers the menu's client area.
+  async open() {
+    await this.page.goto(this.url, { waitUntil: 'load' });
+    return this.waitForMenu();
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: 'load' });
+    return this.waitForMenu();
+  }
+
+  // Ends the browser and starts it again on the same profile: what the
+  // browser's storage holds must survive this.
+  async restart() {
+    await this.browser.close();
+    await this.launch(this.url, this.viewport);
+    return this.open();
+  }
+
+  async close() {
+    if (this.browser) await this.browser.close().catch(() => {});
+    this.browser = null;
+  }
+
+  // Waits for the menu, and learns from its title bar the colour Qt gives
+  // an active window's title and the lines of its frames (the menu may show
+  // grey, inactive, before it is made active; a title bar elsewhere than
+  // Qt's frame puts it leaves them unknown, and windows() says so).
+  async waitForMenu() {
+    this.menu = await this.until('the menu', (shot) => this.findMenu(shot), 120);
+    await this.until('the menu in front', (shot) => {
+      this.menu = this.findMenu(shot) || this.menu;
+      return this.learnFrame(shot, this.menu);
+    }, 20).catch(() => {});
+    return this.menu;
+  }
+
+  learnFrame(shot, menu) {
+    const band = menu.y - (TITLE + BORDER) * menu.unit;
+    const colour = shot.at(menu.x + Math.floor(menu.width / 2), band);
+    const channels = [colour >> 16, (colour >> 8) & 0xff, colour & 0xff];
+    if (Math.max(...channels) - Math.min(...channels) < 40 ||
+        longestRun(shot, band, colour).length !== menu.width) return false;
+    this.activeTitle = colour;
+    // Beside every title bar, the frame's lines as beside the menu's.
+    this.frameEdge = [];
+    for (let x = menu.x - BORDER * menu.unit; x < menu.x; x++) this.frameEdge.push(shot.at(x, band));
+    return true;
+  }
+
+  async shot() {
+    return decodePng(Buffer.from(await this.page.screenshot({ type: 'png', optimizeForSpeed: true })));
+  }
+
+  // Looks at the screen until probe answers something, and answers that.
+  async until(what, probe, seconds = 30) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      const found = await probe(await this.shot());
+      if (found) return found;
+      if (Date.now() > deadline) throw new Error(`${what} did not show within ${seconds} s`);
+      await sleep(100);
+    }
+  }
+
+  async press(key, times = 1) {
+    for (let i = 0; i < times; i++) await this.page.keyboard.press(key);
+  }
+
+  // Clicks at a point given in the game's pixels inside a window's client area.
+  async click(area, [x, y]) {
+    const scale = this.viewport.deviceScaleFactor;
+    await this.page.mouse.click((area.x + x * area.unit) / scale, (area.y + y * area.unit) / scale);
+  }
+
+  // The menu: the window of the menu's colour, as large as the menu's
+  // client area in some whole or fractional number of device pixels.
+  findMenu(shot) {
+    const box = shot.bounds(MENU_COLOUR);
+    if (!box) return null;
+    const [, , width, height] = facts.MENU_PLACE;
+    const unit = box.width / width;
+    if (Math.abs(box.height - height * unit) > 1) return null;
+    return rect(box.x, box.y, box.width, box.height, unit);
+  }
+
+  // The road picture of the game window: found by its verges, the strips
+  // of verge green two road pixels wide at both sides. Its unit is half the
+  // verges' width, which a blurred or uneven picture makes fractional.
+  findRoad(shot) {
+    const tall = [];
+    for (let x = 0; x < shot.width; x++) {
+      let n = 0;
+      for (let y = 0; y < shot.height; y++) if (shot.at(x, y) === VERGE) n++;
+      tall.push(n >= ROAD.height / 2);
+    }
+    const runs = [];
+    for (let x = 0; x < shot.width; x++) {
+      if (tall[x] && !tall[x - 1]) runs.push({ x, width: 0 });
+      if (tall[x]) runs[runs.length - 1].width++;
+    }
+    for (const left of runs) {
+      const unit = left.width / 2;
+      const right = runs.find((r) => Math.abs(r.x - left.x - (ROAD.width - 2) * unit) <= 1 &&
+                                     Math.abs(r.width - left.width) <= 1);
+      if (!right) continue;
+      let top = 0, bottom = shot.height - 1;
+      while (top < shot.height && shot.at(left.x, top) !== VERGE) top++;
+      while (bottom > top && shot.at(left.x, bottom) !== VERGE) bottom--;
+      if (Math.abs(bottom - top + 1 - ROAD.height * unit) <= 2) {
+        return rect(left.x, top, ROAD.width * unit, ROAD.height * unit, unit);
+      }
+    }
+    return null;
+  }
+
+  // The windows on the page, top to bottom, found by their title bars: a
+  // band of one colour inside a frame whose lines, left of it and above it,
+  // are those left of the menu's title. Qt draws the title of the window in front, and of those it
+  // belongs to (a box's window stays so under the box), in the colour the
+  // menu's title had when the page started (active), the others grey. Each
+  // with its client area, its frame, its title bar and the middle of its
+  // close button, in device pixels. Qt's frame is a border of BORDER pixels
+  // around the client area, with the title bar inside its top part.
+  windows(shot) {
+    assert.ok(this.frameEdge, 'the menu had no title bar where Qt\'s frame puts it, in the ' +
+              'colour of an active window, so the windows cannot be told by their frames');
+    // Qt scales its frames with the windows they hold.
+    const u = this.menu.unit;
+    const edge = this.frameEdge;
+    const found = [];
+    for (let y = 0; y + 1 < shot.height; y++) {
+      for (let x = edge.length; x < shot.width; x++) {
+        const colour = shot.at(x, y);
+        let end = x;
+        while (end + 1 < shot.width && shot.at(end + 1, y) === colour) end++;
+        const run = { x, length: end + 1 - x };
+        x = end;
+        if (run.length < 40 * u || !edge.every((c, i) => shot.at(run.x - edge.length + i, y) === c)) continue;
+        // Above the band, the frame's top: its lines as its left side's.
+        const top = y - edge.length;
+        if (![run.x, run.x + (run.length >> 1), end].every(
+          (column) => shot.at(column, top) === edge[0] && shot.at(column, top + 1) === edge[1])) continue;
+        // The band's first rows are clear of the icon, the title and the
+        // buttons: the run there is the whole width of the title bar.
+        let next = run.x;
+        while (next <= end && shot.at(next, y + 1) === colour) next++;
+        if (next !== end + 1 || shot.at(end + 1, y + 1) === colour) continue;
+        if (found.some((w) => w.title.x === run.x && y < w.title.y + w.title.height)) continue;
+        found.push(this.windowAt(shot, run, y, colour));
+      }
+    }
+    return found;
+  }
+
+  // The window whose title bar's first row is the run at row y.
+  windowAt(shot, run, y, colour) {
+    const u = this.menu.unit;
+    const client = rect(run.x, y + (TITLE + BORDER) * u, run.length, 0, u);
+    // The frame's outer left line runs down to the row above its bottom
+    // line, one device pixel thick.
+    const left = client.x - BORDER * u;
+    const line = shot.at(left, y);
+    let bottom = y;
+    while (bottom + 1 < shot.height && shot.at(left, bottom + 1) === line) bottom++;
+    client.height = bottom + 2 - BORDER * u - client.y;
+    // The close button, rightmost: what is not the title bar's colour at
+    // its right end, short of the maximize button beside it.
+    let closeLeft = Infinity, closeRight = -1, closeTop = Infinity, closeBottom = -1;
+    for (let row = y; row < y + TITLE * u; row++) {
+      for (let x = client.x + client.width - 17 * u; x < client.x + client.width; x++) {
+        if (shot.at(x, row) === colour) continue;
+        closeLeft = Math.min(closeLeft, x);
+        closeRight = Math.max(closeRight, x);
+        closeTop = Math.min(closeTop, row);
+        closeBottom = Math.max(closeBottom, row);
+      }
+    }
+    return {
+      active: colour === this.activeTitle,
+      client,
+      frame: rect(left, y - BORDER * u, client.width + 2 * BORDER * u,
+                  client.height + (TITLE + 3 * BORDER) * u),
+      title: rect(client.x, y, client.width, TITLE * u),
+      close: closeRight < 0 ? null : [(closeLeft + closeRight) / 2, (closeTop + closeBottom) / 2],
+    };
+  }
+
+  activeWindows(shot) {
+    return this.windows(shot).filter((window) => window.active);
+  }
+
+  // The buttons along the bottom of a box, left to right: a point inside each.
+  boxButtons(shot, box) {
+    const { client } = box;
+    const background = shot.at(client.x + 1, client.y + client.height - 2);
+    // The rightmost button stands a few pixels in from the right edge: up
+    // that column from the bottom, the first pixel not of the background is
+    // on the buttons' bottom edge, which runs along each button unbroken.
+    const column = client.x + client.width - 15 * client.unit;
+    let edge = client.y + client.height - 1;
+    while (edge > client.y && shot.at(column, edge) === background) edge--;
+    const buttons = [];
+    for (let x = client.x; x < client.x + client.width; x++) {
+      if (shot.at(x, edge) === background) continue;
+      let end = x;
+      while (end + 1 < client.x + client.width && shot.at(end + 1, edge) !== background) end++;
+      if (end - x >= 20 * client.unit) buttons.push([(x + end) / 2, edge - 6 * client.unit]);
+      x = end;
+    }
+    return buttons;
+  }
+
+  // Whether the box shows the red icon of an error.
+  showsErrorIcon(shot, box) {
+    let red = 0;
+    const { client } = box;
+    for (let y = client.y; y < client.y + client.height; y++) {
+      for (let x = client.x; x < client.x + 60 * client.unit; x++) {
+        const c = shot.at(x, y);
+        if ((c >> 16) > 200 && ((c >> 8) & 0xff) < 80 && (c & 0xff) < 80) red++;
+      }
+    }
+    return red >= 50;
+  }
+
+  // Clicks at a point of the screenshot (device pixels).
+  async clickScreen([x, y]) {
+    const scale = this.viewport.deviceScaleFactor;
+    await this.page.mouse.click(x / scale, y / scale);
+  }
+
+  // The top-left corner of the yellow square in road pixels, or null.
+  playerCorner(shot, road) {
+    let left = Infinity, top = Infinity;
+    for (let y = road.y; y < road.y + road.height; y++) {
+      for (let x = road.x; x < road.x + road.width; x++) {
+        if (shot.at(x, y) !== YELLOW) continue;
+        left = Math.min(left, x);
+        top = Math.min(top, y);
+      }
+    }
+    return left === Infinity ? null : [(left - road.x) / road.unit, (top - road.y) / road.unit];
+  }
+
+  // The lanes in which anything differs from the road picture: where cars are.
+  lanesWithCars(shot, road) {
+    const lanes = new Set();
+    for (let lane = 0; lane < facts.MOST_LANES; lane++) {
+      const line = facts.LANE_PITCH * lane + facts.FIRST_WHEEL_LINE;
+      let differing = 0;
+      for (let y = line - 45; y < line + 9; y += 2) {
+        for (let x = 0; x < ROAD.width; x += 2) {
+          if (shot.at(road.x + x * road.unit, road.y + y * road.unit) !== ROAD.at(x, y)) differing++;
+        }
+      }
+      if (differing > 20) lanes.add(lane);
+    }
+    return lanes;
+  }
+
+  // The files the program keeps in the browser's storage, as {key: bytes}.
+  async keptFiles() {
+    return this.page.evaluate(async ({ database, store }) => {
+      const names = (await indexedDB.databases()).map((db) => db.name);
+      if (!names.includes(database)) return {};
+      const db = await new Promise((resolve, reject) => {
+        const request = indexedDB.open(database);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      try {
+        if (!db.objectStoreNames.contains(store)) return {};
+        return await new Promise((resolve, reject) => {
+          const found = {};
+          const request = db.transaction(store).objectStore(store).openCursor();
+          request.onsuccess = () => {
+            const cursor = request.result;
+            if (!cursor) return resolve(found);
+            found[cursor.key] = Array.from(cursor.value);
+            cursor.continue();
+          };
+          request.onerror = () => reject(request.error);
+        });
+      } finally {
+        db.close();
+      }
+    }, STORAGE);
+  }
+
+  // The saved game's key and bytes in the browser's storage, or null.
+  async savedGame() {
+    const files = await this.keptFiles();
+    const key = Object.keys(files).find((name) => name.endsWith(`/${facts.SAVE_FILE}`));
+    return key ? { key, bytes: Buffer.from(files[key]) } : null;
+  }
+
+  // Puts bytes into the browser's storage under the key, as a broken disk
+  // or another program would leave them.
+  async keep(key, bytes) {
+    await this.page.evaluate(async ({ database, store }, key, bytes) => {
+      const db = await new Promise((resolve, reject) => {
+        const request = indexedDB.open(database);
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      try {
+        await new Promise((resolve, reject) => {
+          const transaction = db.transaction(store, 'readwrite');
+          transaction.objectStore(store).put(new Uint8Array(bytes), key);
+          transaction.oncomplete = resolve;
+          transaction.onerror = () => reject(transaction.error);
+        });
+      } finally {
+        db.close();
+      }
+    }, STORAGE, key, Array.from(bytes));
+  }
+
+  // A picture of the page and what it logged, kept for a failed test.
+  async record(file) {
+    if (!this.browser) return;
+    fs.mkdirSync(FAILURE_DIR, { recursive: true });
+    // A page that hangs must not hang the report of its failure.
+    await Promise.race([this.page.screenshot({ path: `${file}.png` }), sleep(20000)]).catch(() => {});
+    fs.writeFileSync(`${file}.log`, this.log.join('\n') + '\n');
+  }
+}
+
+function fileName(name) {
+  return name.normalize('NFKD').replace(/[\u0300-\u036f]/g, '').replace(/[^A-Za-z0-9._-]+/g, '-')
+             .replace(/^-|-$/g, '');
+}
+
+// Runs a test's body with a way to start players (browsers) on the served
+// page; on a failure keeps each player's screen and log in FAILURE_DIR under
+// the test's name; always closes the browsers and removes their profiles.
+export async function playing(t, body) {
+  const server = await startServer();
+  const profiles = fs.mkdtempSync(path.join(os.tmpdir(), 'krelvina-web-'));
+  const players = [];
+  const start = async (options) => {
+    const profile = fs.mkdtempSync(path.join(profiles, 'profile-'));
+    const player = new Player(profile);
+    players.push(player);
+    return player.launch(server.url, options);
+  };
+  try {
+    await body(start);
+  } catch (error) {
+    const base = path.join(FAILURE_DIR, fileName(t.name));
+    for (const [n, player] of players.entries()) await player.record(n ? `${base}-${n + 1}` : base);
+    const logs = players.flatMap((player) => player.log).slice(-30);
+    if (logs.length) error.message += `\nThe page's last lines:\n${logs.join('\n')}`;
+    throw error;
+  } finally {
+    for (const player of players) await player.close();
+    server.stop();
+    fs.rmSync(profiles, { recursive: true, force: true });
+  }
+}
+
+export { hex, inside };
