@@ -69,6 +69,7 @@ async function fillStorage(player) {
 function assertWhole(player, window, what) {
   const { width, height } = player.viewport;
   const { frame } = window;
+  assert.ok(window.whole, `the ${what}'s frame ${JSON.stringify(frame)} does not show whole`);
   assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
             frame.y + frame.height <= height,
             `the ${what}'s frame ${JSON.stringify(frame)} is not whole in the ${width}x${height} page`);

@@ -164,9 +164,15 @@ export class Player {
     if (Math.max(...channels) - Math.min(...channels) < 40 ||
         longestRun(shot, band, colour).length !== menu.width) return false;
     this.activeTitle = colour;
-    // Beside every title bar, the frame's lines as beside the menu's.
+    // Beside every title bar, the frame's lines as beside the menu's; and
+    // the colour of the frame's bottom line.
     this.frameEdge = [];
-    for (let x = menu.x - BORDER * menu.unit; x < menu.x; x++) this.frameEdge.push(shot.at(x, band));
+    this.frameRight = [];
+    for (let i = 0; i < BORDER * menu.unit; i++) {
+      this.frameEdge.push(shot.at(menu.x - BORDER * menu.unit + i, band));
+      this.frameRight.push(shot.at(menu.x + menu.width + i, band));
+    }
+    this.frameBottom = shot.at(menu.x - BORDER * menu.unit, menu.y + menu.height + BORDER * menu.unit - 1);
     return true;
   }
 
@@ -242,7 +248,7 @@ export class Player {
   // belongs to (a box's window stays so under the box), in the colour the
   // menu's title had when the page started (active), the others grey. Each
   // with its client area, its frame, its title bar and the middle of its
-  // close button, in device pixels. Qt's frame is a border of BORDER pixels
+  // close button, in device pixels, and whether its frame shows whole. Qt's frame is a border of BORDER pixels
   // around the client area, with the title bar inside its top part.
   windows(shot) {
     assert.ok(this.frameEdge, 'the menu had no title bar where Qt\'s frame puts it, in the ' +
@@ -298,8 +304,12 @@ export class Player {
         closeBottom = Math.max(closeBottom, row);
       }
     }
+    // Whole on the page: the frame's right side and its bottom line show.
+    const whole = this.frameRight.every((c, i) => shot.at(client.x + client.width + i, y) === c) &&
+                  shot.at(left, bottom + 1) === this.frameBottom;
     return {
       active: colour === this.activeTitle,
+      whole,
       client,
       frame: rect(left, y - BORDER * u, client.width + 2 * BORDER * u,
                   client.height + (TITLE + 3 * BORDER) * u),
