@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Serves the web build of the game (or any folder) on this machine only.
 
-Usage: web_serve.py [--port PORT] [FOLDER]
+Usage: web_serve.py [--port PORT] [--until-input-ends] [FOLDER]
 
 FOLDER defaults to build/web beside this script's folder. Listens on
 127.0.0.1 at PORT, or at a free port when none is given, and prints the
 page's address alone on the first line of its output, for instance
 http://127.0.0.1:8123/, before it serves anything. Runs until it is
-interrupted or terminated. Python's standard library only, so a bare
-machine can serve the page."""
+interrupted or terminated, or with --until-input-ends until its standard
+input ends, so that a test that starts it and dies takes it along. Python's
+standard library only, so a bare machine can serve the page."""
 
 import argparse
 import functools
@@ -16,6 +17,7 @@ import http.server
 import os
 import signal
 import sys
+import threading
 
 # The browser compiles WebAssembly while it downloads only when the server
 # names its type; the others are named so that no guess of the system's
@@ -54,6 +56,7 @@ def main():
     parser = argparse.ArgumentParser(usage=__doc__)
     parser.add_argument("folder", nargs="?", default=default)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--until-input-ends", action="store_true")
     arguments = parser.parse_args()
     folder = os.path.abspath(arguments.folder)
     if not os.path.isdir(folder):
@@ -69,6 +72,11 @@ def main():
     server.daemon_threads = True
     # Terminated by a test or a script, it ends as when interrupted.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    if arguments.until_input_ends:
+        def wait_for_end():
+            sys.stdin.buffer.read()
+            os.kill(os.getpid(), signal.SIGTERM)
+        threading.Thread(target=wait_for_end, daemon=True).start()
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -55,8 +55,9 @@ export async function startServer(folder = WEB_DIR, page = 'index.html') {
   if (!fs.existsSync(path.join(folder, page))) {
     throw new Error(`${folder} holds no ${page}: build the page with scripts/web first`);
   }
-  const server = spawn('python3', [path.join(ROOT, 'scripts', 'web_serve.py'), folder],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The server ends with its input: with this process, however it ends.
+  const server = spawn('python3', [path.join(ROOT, 'scripts', 'web_serve.py'), '--until-input-ends',
+                                   folder], { stdio: ['pipe', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (chunk) => {
@@ -110,6 +111,8 @@ export class Player {
       headless: true,
       userDataDir: this.userDataDir,
       defaultViewport: this.viewport,
+      // Over pipes, the browser ends with this process, however it ends.
+      pipe: true,
       args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`],
     });
     [this.page] = await this.browser.pages();
