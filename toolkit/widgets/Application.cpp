@@ -59,7 +59,9 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
     }
     QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Caption),
                     QString::fromStdString(Text), QMessageBox::Ok, BoxParent(MainForm()));
-    return Box.exec();
+    const int Answer = Box.exec();
+    ActivateAfterBox(Box.parentWidget());
+    return Answer;
 }
 
 void TApplication::Halt(int ExitCode) {
@@ -96,4 +98,5 @@ void TApplication::ShowException(const std::exception& Error) {
         }
     });
     Box.exec();
+    ActivateAfterBox(Box.parentWidget());
 }

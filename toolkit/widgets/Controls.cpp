@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
@@ -163,6 +164,7 @@ void TForm::Show() {
 
 void TForm::ShowModal() {
     auto& Window = static_cast<TFormWindow&>(*FormWindow);
+    const QPointer<QWidget> Below = QApplication::activeWindow();
     Window.setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop Loop;
@@ -170,6 +172,19 @@ void TForm::ShowModal() {
     Loop.exec();
     Window.ModalLoop = nullptr;
     Window.setWindowModality(Qt::NonModal);
+    ActivateAfterBox(Below);
+}
+
+void ActivateAfterBox(QWidget* Window) {
+#ifdef __EMSCRIPTEN__
+    // The browser's platform, like a bare X server, makes no window active
+    // when one over it closes: the arrows would do nothing until a click.
+    if (Window && Window->isVisible()) {
+        Window->activateWindow();
+    }
+#else
+    (void)Window;
+#endif
 }
 
 bool TForm::Visible() const {

@@ -106,3 +106,7 @@ private:
     std::vector<TControl*> Children;
     std::unique_ptr<QWidget> FormWindow;
 };
+
+// Makes the window active again once a box or a modal window over it has
+// closed, where the platform would not (the browser's).
+void ActivateAfterBox(QWidget* Window);

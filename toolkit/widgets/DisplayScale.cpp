@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace {
 
@@ -28,14 +25,6 @@ void ScaleQtBy(int Scale, qreal Ratio) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale / Ratio, 'g', 17));
 }
 
-#ifdef __EMSCRIPTEN__
-// The page, which the program's screen fills, in CSS pixels, and device
-// pixels to the CSS pixel.
-EM_JS(double, PageRatio, (), { return window.devicePixelRatio || 1; });
-EM_JS(int, PageWidth, (), { return window.innerWidth; });
-EM_JS(int, PageHeight, (), { return window.innerHeight; });
-#endif
-
 } // namespace
 
 int WholeScale(qreal ScreenScale, QSize Available, QSize Window) {
@@ -52,15 +41,10 @@ int WholeScale(qreal ScreenScale, QSize Available, QSize Window) {
 
 std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize LargestWindow) {
 #ifdef __EMSCRIPTEN__
-    // Qt's platform starts once in a page: the page is asked before Qt.
-    if (!UserChoseScale()) {
-        const qreal Ratio = PageRatio();
-        const int Scale =
-            WholeScale(Ratio, QSize(PageWidth(), PageHeight()) * Ratio, LargestWindow);
-        if (Scale != Ratio) {
-            ScaleQtBy(Scale, Ratio);
-        }
-    }
+    // Qt's browser platform starts once in a page, and with a factor of
+    // Qt's own it maps the mouse wrongly and blurs pictures: the browser's
+    // own scale is used as it is.
+    (void)LargestWindow;
     return std::make_unique<QApplication>(argc, argv);
 #else
     const std::vector<char*> Arguments(argv, argv + argc);
