@@ -8,6 +8,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool UserChoseScale() {
     for (const char* Name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                              "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
@@ -24,6 +25,7 @@ bool UserChoseScale() {
 void ScaleQtBy(int Scale, qreal Ratio) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Scale / Ratio, 'g', 17));
 }
+#endif
 
 } // namespace
 
