@@ -1,5 +1,6 @@
 # Shared by windows_qt.sh and web_qt.sh: unpacks Debian's own qt6-base source
-# into the folder given and prints the source folder. Sourced, not run.
+# into the folder given and prints the source folder, and builds it. Sourced,
+# not run.
 #
 # It is the source of the very version the host's Qt tools (moc, rcc, uic)
 # come from, with Debian's patches applied. Where apt has no source entry, one
@@ -24,4 +25,26 @@ krelvina_qt_source() {
         exit 1
     }
     find "$Work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*'
+}
+
+# Configures Qt's source with this machine's Qt as the host's tools and the
+# options given, builds it, installs it into the prefix and marks it
+# complete; the work folder goes. Prints the prefix.
+krelvina_qt_build() {
+    local Source=$1 Work=$2 Prefix=$3
+    shift 3
+    cmake -S "$Source" -B "$Work/build" -G Ninja -DQT_HOST_PATH=/usr \
+          -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+          -DCMAKE_INSTALL_PREFIX="$Prefix" "$@" >"$Work/configure.log" 2>&1 || {
+        tail -n 60 "$Work/configure.log" >&2
+        exit 1
+    }
+    cmake --build "$Work/build" -j "$(nproc)" >"$Work/build.log" 2>&1 || {
+        grep -B2 -A12 -m3 'error' "$Work/build.log" >&2 || tail -n 60 "$Work/build.log" >&2
+        exit 1
+    }
+    cmake --install "$Work/build" >/dev/null
+    touch "$Prefix/.complete"
+    rm -rf "$Work"
+    echo "$Prefix"
 }

@@ -47,17 +47,4 @@ mkdir -p "$Work"
 Source=$(krelvina_qt_source "$Work")
 
 echo "Building Qt $QtVersion for Windows into $Prefix (about 25 minutes on two cores)" >&2
-cmake -S "$Source" -B "$Work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$Toolchain" \
-      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-      -DCMAKE_INSTALL_PREFIX="$Prefix" "${QtOptions[@]}" >"$Work/configure.log" 2>&1 || {
-    tail -n 60 "$Work/configure.log" >&2
-    exit 1
-}
-cmake --build "$Work/build" -j "$(nproc)" >"$Work/build.log" 2>&1 || {
-    grep -B2 -A12 -m3 'error' "$Work/build.log" >&2 || tail -n 60 "$Work/build.log" >&2
-    exit 1
-}
-cmake --install "$Work/build" >/dev/null
-touch "$Prefix/.complete"
-rm -rf "$Work"
-echo "$Prefix"
+krelvina_qt_build "$Source" "$Work" "$Prefix" -DCMAKE_TOOLCHAIN_FILE="$Toolchain" "${QtOptions[@]}"
