@@ -144,7 +144,7 @@ TEST_P(TTrafficLightLampTest, OnlyItsOwnLampIsLit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, TTrafficLightLampTest, testing::ValuesIn(LitLamps));
+INSTANTIATE_TEST_SUITE_P(Frames, TTrafficLightLampTest, testing::ValuesIn(LitLamps), TCaseName{});
 
 TEST_F(TTrafficLightTest, RedIsAboveAmberAboveGreen) {
     int PreviousBottom = -1;
@@ -205,7 +205,8 @@ TEST_P(TDataGeneratorTest, FailsWithoutAPlaceToWrite) {
 INSTANTIATE_TEST_SUITE_P(Pictures, TDataGeneratorTest,
                          testing::Values(TGeneratorCase{"Road", "make_draha", "draha.bmp"},
                                          TGeneratorCase{"TrafficLight", "make_semafor",
-                                                        "semafor.bmp"}));
+                                                        "semafor.bmp"}),
+                         TCaseName{});
 
 struct TRulesText {
     std::vector<char> Bytes = FileBytes(DataDir + "/pravidla.txt");
@@ -265,6 +266,7 @@ TEST_P(TRulesDifficultyTest, GivesTheGamesLaneCount) {
 INSTANTIATE_TEST_SUITE_P(Menu, TRulesDifficultyTest,
                          testing::Values(TDifficultyCase{"Easy", "Ľahká", 0},
                                          TDifficultyCase{"Medium", "Stredná", 1},
-                                         TDifficultyCase{"Hard", "Ťažká", 2}));
+                                         TDifficultyCase{"Hard", "Ťažká", 2}),
+                         TCaseName{});
 
 } // namespace

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lanes, TCarLaneTest,
     testing::Values(TLaneCase{"Lane0", 0, -80, 107}, TLaneCase{"Lane1", 1, 500, 93},
                     TLaneCase{"Lane2", 2, -80, 107}, TLaneCase{"Lane3", 3, 500, 93},
-                    TLaneCase{"Lane6", 6, -80, 107}, TLaneCase{"Lane7", 7, 500, 93}));
+                    TLaneCase{"Lane6", 6, -80, 107}, TLaneCase{"Lane7", 7, 500, 93}),
+    TCaseName{});
 
 struct TSpeedCase {
     const char* Name;
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, TCarSpeedTest,
                          testing::Values(TSpeedCase{"Easy", 0, 5, 5, 5},
                                          TSpeedCase{"Medium", 1, 5, 9, 9},
                                          TSpeedCase{"Hard", 2, 5, 14, 14},
-                                         TSpeedCase{"BelowEasy", -1, 1, 4, 5}));
+                                         TSpeedCase{"BelowEasy", -1, 1, 4, 5}),
+                         TCaseName{});
 
 struct TEdgeCase {
     const char* Name;
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TEdgeCase{"NaCesteEvenAtTheEdge", 2, 0, &TAuto::NaCeste, false},
                     TEdgeCase{"NaCesteEvenPast", 0, 1, &TAuto::NaCeste, true},
                     TEdgeCase{"NaCesteOddAtTheEdge", 3, 420, &TAuto::NaCeste, false},
-                    TEdgeCase{"NaCesteOddPast", 1, 419, &TAuto::NaCeste, true}));
+                    TEdgeCase{"NaCesteOddPast", 1, 419, &TAuto::NaCeste, true}),
+    TCaseName{});
 
 struct TMatchCase {
     const char* Name;
@@ -164,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TCarMatchTest,
                                          TMatchCase{"ExactlyTheWidthAtOddSpeed", 0, 100, 4, 5, 5},
                                          TMatchCase{"OddLane", 1, 300, 5, 7, 6},
                                          TMatchCase{"OtherStands", 0, 100, 0, 9, 9},
-                                         TMatchCase{"OtherBacks", 1, 300, -3, 7, 7}));
+                                         TMatchCase{"OtherBacks", 1, 300, -3, 7, 7}),
+                         TCaseName{});
 
 TEST_F(TCarTest, MatchingSeveralCarsOnlyEverLowersTheSpeed) {
     // Alone, these would leave a new car of speed 14 at 14, 4 and 13.
@@ -231,7 +235,8 @@ TEST_P(TCarDrawingTest, DrawsBodyRoofAndWheels) {
 
 INSTANTIATE_TEST_SUITE_P(Places, TCarDrawingTest,
                          testing::Values(TPlace{"Lane0", 0, 100}, TPlace{"Lane3", 3, 250},
-                                         TPlace{"Lane7", 7, 17}));
+                                         TPlace{"Lane7", 7, 17}),
+                         TCaseName{});
 
 struct TColourCase {
     const char* Name;
@@ -270,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, TCarColourTest,
                                          TColourCase{"White", clWhite, 2, 300},
                                          TColourCase{"LeavingByTheLeftEdge", 0x3050A0, 1, -50},
                                          TColourCase{"LeavingByTheRightEdge", 0x3050A0, 4, 460},
-                                         TColourCase{"BlackMostlyOff", clBlack, 5, -70}));
+                                         TColourCase{"BlackMostlyOff", clBlack, 5, -70}),
+                         TCaseName{});
 
 } // namespace

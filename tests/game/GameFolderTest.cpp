@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFolderCase{"OwnFolderFileComesFirst", {}, {Rules}, All, Own, Installed, Installed, Own},
         TFolderCase{
             "FileFoundNowhereKeepsItsBareName", {}, {}, {Road}, Own, Installed, Nowhere, Nowhere}),
-    [](const testing::TestParamInfo<TFolderCase>& Info) { return std::string(Info.param.Name); });
+    TCaseName{});
 
 TEST_F(TGameFolderTest, OwnFolderIsCreatedWhenMissing) {
     ASSERT_FALSE(fs::exists(DataHome));

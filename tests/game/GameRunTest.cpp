@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "NamedCases.h"
 
 #include <set>
 
@@ -6,10 +7,15 @@ namespace {
 
 // Plays whole games with a fixed seed and checks what must hold on every
 // tick: cars enter and leave, and no car ever catches up with the car ahead.
-class TGameRunTest : public TGameTest, public testing::WithParamInterface<int> {};
+struct TRunCase {
+    const char* Name;
+    int Difficulty;
+};
+
+class TGameRunTest : public TGameTest, public testing::WithParamInterface<TRunCase> {};
 
 TEST_P(TGameRunTest, LanesStayOrderedForThousandsOfTicks) {
-    const int Difficulty = GetParam();
+    const int Difficulty = GetParam().Difficulty;
     THra& Game = NewGame(Difficulty);
     // The player stays on its start row, where no car drives.
     int Entered = 0, Left = 0;
@@ -45,6 +51,9 @@ TEST_P(TGameRunTest, LanesStayOrderedForThousandsOfTicks) {
     EXPECT_TRUE(Messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, TGameRunTest, testing::Values(-1, 0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Difficulties, TGameRunTest,
+                         testing::Values(TRunCase{"BelowEasy", -1}, TRunCase{"Easy", 0},
+                                         TRunCase{"Medium", 1}, TRunCase{"Hard", 2}),
+                         TCaseName{});
 
 } // namespace

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, TGameLaneCountTest,
                                          TLaneCountCase{"AboveHardKeepsFive", 1, 5, 5},
                                          TLaneCountCase{"BelowEasyKeepsEight", 2, -1, 8},
                                          TLaneCountCase{"BelowEasyKeepsThree", 0, -1, 3},
-                                         TLaneCountCase{"AboveHardKeepsThree", 0, 5, 3}));
+                                         TLaneCountCase{"AboveHardKeepsThree", 0, 5, 3}),
+                         TCaseName{});
 
 class TGameCreateTest : public TGameTest, public testing::WithParamInterface<bool> {};
 
@@ -88,7 +89,10 @@ TEST_P(TGameCreateTest, DrawsRoadAndPlayerAndLeavesTheTimerAlone) {
     EXPECT_EQ(Hra->Hrac->FY, 600);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimerStates, TGameCreateTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(TimerStates, TGameCreateTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "Running" : "Stopped";
+                         });
 
 TEST_F(TGameTest, MissingRoadPictureIsReportedByName) {
     const std::string Missing = KRELVINA_DATA_DIR "/chyba.bmp";
@@ -164,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Lanes, TGameEntryTest,
                                          TEntryCase{"OddAtTheEdge", 1, {420}, false},
                                          TEntryCase{"OddJustPast", 1, {419}, true},
                                          TEntryCase{"OddLastAtTheEdge", 3, {100, 420}, false},
-                                         TEntryCase{"OddLastJustPast", 7, {100, 419}, true}));
+                                         TEntryCase{"OddLastJustPast", 7, {100, 419}, true}),
+                         TCaseName{});
 
 TEST_F(TGameTest, NewCarIsMatchedAgainstEveryCarOfItsLane) {
     THra& Game = NewGame(2);
@@ -321,7 +326,8 @@ TEST_P(TGameFreeRoadTest, RoadAloneIsNoCollision) {
 INSTANTIATE_TEST_SUITE_P(Corners, TGameFreeRoadTest,
                          testing::Values(TPlace{"Start", 235, 600}, TPlace{"BottomLeft", 5, 600},
                                          TPlace{"BottomRight", 465, 600}, TPlace{"TopLeft", 5, 5},
-                                         TPlace{"TopRight", 465, 5}, TPlace{"Goal", 235, 30}));
+                                         TPlace{"TopRight", 465, 5}, TPlace{"Goal", 235, 30}),
+                         TCaseName{});
 
 struct TProbeCase {
     const char* Name;
@@ -367,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(Points, TGameCollisionTest,
                                          TProbeCase{"BelowTheBottomEdge", 15, 1, clRed, false},
                                          TProbeCase{"AboveTheTopEdge", 15, -31, clRed, false},
                                          TProbeCase{"BeyondTheTopRightCorner", 31, -31, clRed,
-                                                    false}));
+                                                    false}),
+                         TCaseName{});
 
 struct TEndCase {
     const char* Name;
@@ -391,7 +398,8 @@ TEST_P(TGameEndTest, StopsTheTimerBeforeTellingTheResult) {
 INSTANTIATE_TEST_SUITE_P(Results, TGameEndTest,
                          testing::Values(TEndCase{"Won", 1, WonText}, TEndCase{"Lost", 0, LostText},
                                          TEndCase{"OtherNumber", 7, LostText},
-                                         TEndCase{"Negative", -1, LostText}));
+                                         TEndCase{"Negative", -1, LostText}),
+                         TCaseName{});
 
 TEST_F(TGameTest, CollisionStillFinishesTheTick) {
     THra& Game = NewGame(0);
@@ -445,7 +453,8 @@ TEST_P(TGameGoalTest, TopIsReachedAfterExactlyItsSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, TGameGoalTest,
                          testing::Values(TGoalCase{"OneShort", 113, false},
-                                         TGoalCase{"Reached", 114, true}));
+                                         TGoalCase{"Reached", 114, true}),
+                         TCaseName{});
 
 struct TSmerCase {
     const char* Name;
@@ -477,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TSmerCase{"English", "up", 0, 0}, TSmerCase{"Empty", "", 0, 0},
                     TSmerCase{"Capital", "Hore", 0, 0}, TSmerCase{"Up", "hore", 0, -5},
                     TSmerCase{"Down", "dole", 0, 5}, TSmerCase{"Left", "vlavo", -5, 0},
-                    TSmerCase{"Right", "vpravo", 5, 0}));
+                    TSmerCase{"Right", "vpravo", 5, 0}),
+    TCaseName{});
 
 TEST_F(TGameTest, UkonciReleasesCarsPlayerAndRoad) {
     THra& Game = NewGame(2);

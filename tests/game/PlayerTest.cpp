@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TWalkCase{"RightToTheLimit", {{"vpravo", 100}}, 465, 600, false},
                     TWalkCase{"RightAndBack", {{"vpravo", 3}, {"vlavo", 1}}, 245, 600, false},
                     TWalkCase{"OneStepShortOfTheGoal", {{"hore", 113}}, 235, 35, false},
-                    TWalkCase{"AtTheGoal", {{"hore", 114}}, 235, 30, true}));
+                    TWalkCase{"AtTheGoal", {{"hore", 114}}, 235, 30, true}),
+    TCaseName{});
 
 struct TWordCase {
     const char* Name;
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Words, TPlayerWordTest,
                          testing::Values(TWordCase{"Capital", "Hore"}, TWordCase{"Shouted", "HORE"},
                                          TWordCase{"English", "up"}, TWordCase{"Empty", ""},
                                          TWordCase{"TrailingSpace", "hore "},
-                                         TWordCase{"TrailingNewline", "vlavo\n"}));
+                                         TWordCase{"TrailingNewline", "vlavo\n"}),
+                         TCaseName{});
 
 TEST_F(TPlayerTest, DrawsAYellowSquareWithABlackOutline) {
     THrac Player(&TestSurface());

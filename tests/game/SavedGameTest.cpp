@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "GameFixture.h"
+#include "NamedCases.h"
 #include "Pictures.h"
 #include "TestFolders.h"
 
@@ -265,15 +266,7 @@ TEST_P(TBrokenSaveTest, IsRefusedAndChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TBrokenSaveTest, testing::ValuesIn(BrokenFiles),
-                         [](const auto& Info) {
-                             std::string Name = Info.param.Name;
-                             for (char& Letter : Name) {
-                                 Letter = std::isalnum(static_cast<unsigned char>(Letter)) ? Letter
-                                                                                           : '_';
-                             }
-                             return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, TBrokenSaveTest, testing::ValuesIn(BrokenFiles), TCaseName{});
 
 TEST_F(TSavedGameTest, SaveOverAFolderFailsAndLeavesNoTemporaryFile) {
     fs::create_directory(SaveFileName);

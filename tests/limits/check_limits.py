@@ -10,10 +10,10 @@ through test discovery shows here.
 Usage: check_limits.py CTEST BUILD_FOLDER
 """
 
-import json
 import os
-import subprocess
 import sys
+
+from ctest_listing import ctest_tests
 
 
 def runs_something_built(command, build):
@@ -31,9 +31,7 @@ def main():
         print(__doc__)
         return 2
     ctest, build = sys.argv[1:]
-    listing = subprocess.run([ctest, "--show-only=json-v1"], cwd=build, check=True,
-                             capture_output=True, text=True).stdout
-    tests = json.loads(listing)["tests"]
+    tests = ctest_tests(ctest, build)
     faults = []
     for test in tests:
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}

@@ -113,8 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Games, TFrameMatchTest,
                          testing::Values(TRunCase{"Easy", {0, 7, 2000}},
                                          TRunCase{"Medium", {1, 11, 2000}},
                                          TRunCase{"Hard", {2, 13, 2000}}),
-                         [](const testing::TestParamInfo<TRunCase>& Info) {
-                             return Info.param.Name;
-                         });
+                         TCaseName{});
 
 } // namespace

@@ -209,13 +209,14 @@ TEST_P(TRasterMatchTest, EveryPixelAsTheReference) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, TRasterMatchTest,
-    testing::Values(TShapeCase{"Dots", Dot, 600}, TShapeCase{"Ellipses", Ellipse, 600},
-                    TShapeCase{"Lines", Line, 600}, TShapeCase{"AxisLines", AxisLine, 600},
-                    TShapeCase{"WidePens", WidePen, 40},
-                    TShapeCase{"OutlinesAndFills", OutlineAndFill, 600}),
-    [](const testing::TestParamInfo<TShapeCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, TRasterMatchTest,
+                         testing::Values(TShapeCase{"Dots", Dot, 600},
+                                         TShapeCase{"Ellipses", Ellipse, 600},
+                                         TShapeCase{"Lines", Line, 600},
+                                         TShapeCase{"AxisLines", AxisLine, 600},
+                                         TShapeCase{"WidePens", WidePen, 40},
+                                         TShapeCase{"OutlinesAndFills", OutlineAndFill, 600}),
+                         TCaseName{});
 
 } // namespace
 

@@ -91,6 +91,6 @@ TEST_P(TCommandLineTest, Answers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, TCommandLineTest, testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(Arguments, TCommandLineTest, testing::ValuesIn(Cases), TCaseName{});
 
 } // namespace

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"OtherLetter", Qt::Key_A, Qt::NoModifier, false, {'A'}, 235, 600, false},
         TKeyCase{"ShiftAlone", Qt::Key_Shift, Qt::ShiftModifier, false, {}, 235, 600, false},
         TKeyCase{"FunctionKey", Qt::Key_F1, Qt::NoModifier, false, {}, 235, 600, false}),
-    [](const testing::TestParamInfo<TKeyCase>& Info) { return std::string(Info.param.Name); });
+    TCaseName{});
 
 // A failing key or tick is reported while the game stands still: no tick
 // runs under the report, and the game runs on once it is closed.

@@ -182,7 +182,7 @@ TEST_P(TProgramExitTest, QuittingFromTheReportEndsWithStatusOneAndWritesNothing)
     EXPECT_EQ(ContentOf(Folder->Path()), Before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, TProgramExitTest, testing::ValuesIn(Depths));
+INSTANTIATE_TEST_SUITE_P(Depths, TProgramExitTest, testing::ValuesIn(Depths), TCaseName{});
 
 } // namespace
 

@@ -31,12 +31,10 @@ EM_JS(void, CopyKept, (const char* Path, std::uint8_t* Bytes), {
                    .get(UTF8ToString(Path)),
                Bytes);
 });
-EM_JS(int, KeptCount, (), {
-    return KrelvinaTestStorage.stored(KrelvinaStorage.database, KrelvinaStorage.store).size;
-});
-EM_JS(void, RefuseStorage, (const char* At, const char* Name), {
-    KrelvinaTestStorage.refusal = {at : UTF8ToString(At), name : UTF8ToString(Name)};
-});
+EM_JS(int, KeptCount, (),
+      { return KrelvinaTestStorage.stored(KrelvinaStorage.database, KrelvinaStorage.store).size; });
+EM_JS(void, RefuseStorage, (const char* At, const char* Name),
+      { KrelvinaTestStorage.refusal = {at : UTF8ToString(At), name : UTF8ToString(Name)}; });
 EM_JS(void, AllowStorage, (), { KrelvinaTestStorage.refusal = null; });
 EM_JS(void, ForgetStorage, (), {
     KrelvinaTestStorage.databases.clear();
@@ -133,6 +131,6 @@ TEST_P(TBrowserRefusalTest, FailsTheSaveAndKeepsTheOldOneEverywhere) {
     EXPECT_EQ(Kept(Folder.Path() / "hra.dat"), (TBytes{3, 3, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Browser, TBrowserRefusalTest, testing::ValuesIn(Refusals));
+INSTANTIATE_TEST_SUITE_P(Browser, TBrowserRefusalTest, testing::ValuesIn(Refusals), TCaseName{});
 
 } // namespace

@@ -117,7 +117,7 @@ TEST_P(TFileFailureTest, NamesTheFileAndTheCauseAndWritesNothing) {
     EXPECT_EQ(Entries(), Before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TFileFailureTest, testing::ValuesIn(Failures));
+INSTANTIATE_TEST_SUITE_P(Files, TFileFailureTest, testing::ValuesIn(Failures), TCaseName{});
 
 #ifdef _WIN32
 

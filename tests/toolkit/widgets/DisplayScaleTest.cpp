@@ -40,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TScaleCase{"TwiceIsOnePixelTooWide", 2.0, {1035, 1280}, 1},
                     TScaleCase{"ThreeTimesFallsToTwice", 3.0, {3840, 1320}, 2},
                     TScaleCase{"NothingFitsStaysUnscaled", 2.0, {800, 500}, 1}),
-    [](const testing::TestParamInfo<TScaleCase>& Info) { return std::string(Info.param.Name); });
+    TCaseName{});
 
 } // namespace

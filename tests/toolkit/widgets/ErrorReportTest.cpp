@@ -131,7 +131,7 @@ TEST_P(TErrorReportAnswerTest, OnlyTheQuitButtonEndsTheProgram) {
     EXPECT_EQ(Halted, GetParam().Halted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TErrorReportAnswerTest, testing::ValuesIn(Answers));
+INSTANTIATE_TEST_SUITE_P(Answers, TErrorReportAnswerTest, testing::ValuesIn(Answers), TCaseName{});
 
 TEST_F(TErrorReportTest, ShowsTheErrorWithBothChoices) {
     QStringList Captions;
@@ -209,6 +209,6 @@ TEST_P(TBoxPlaceTest, OpensOverTheWindowInFront) {
     EXPECT_FALSE(Halted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TBoxPlaceTest, testing::ValuesIn(BoxKinds));
+INSTANTIATE_TEST_SUITE_P(Kinds, TBoxPlaceTest, testing::ValuesIn(BoxKinds), TCaseName{});
 
 } // namespace

@@ -123,8 +123,6 @@ INSTANTIATE_TEST_SUITE_P(Changes, TImageViewTest,
                                                          C.Pen.Color = clSilver;
                                                          C.Line(0, 45, 119, 45);
                                                      }}),
-                         [](const testing::TestParamInfo<TChangeCase>& Info) {
-                             return Info.param.Name;
-                         });
+                         TCaseName{});
 
 } // namespace

@@ -53,9 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPlacementCase{"WiderThanTheArea", {100, 50, 900, 300}, {0, 0, 800, 600}, {0, 50}},
         TPlacementCase{"TallerThanTheArea", {833, 81, 504, 624}, {0, 24, 1280, 576}, {776, 24}},
         TPlacementCase{"NoArea", {833, 81, 504, 624}, {}, {833, 81}}),
-    [](const testing::TestParamInfo<TPlacementCase>& Info) {
-        return std::string(Info.param.Name);
-    });
+    TCaseName{});
 
 // The hook in showing a form, on the test screen (the offscreen platform's,
 // with no window manager). A window's position is its frame's.
