@@ -2,7 +2,8 @@
 # platform and style plugins, MinGW's runtime, and the fonts the windows are laid out
 # for, which Windows does not ship, with their licences. They are copied
 # (the libraries stripped) into runtime/ in the build tree, where the tests
-# find them too, and installed beside the program.
+# find them too, and installed beside the program, with the game's licence
+# and a notice for each of these parts (Notices.cmake).
 find_program(KRELVINA_MINGW_STRIP ${KRELVINA_MINGW_TRIPLET}-strip REQUIRED)
 
 set(KRELVINA_RUNTIME_DIR ${PROJECT_BINARY_DIR}/runtime)
@@ -59,3 +60,7 @@ add_custom_command(OUTPUT ${RuntimeOutputs}
                    DEPENDS ${RuntimeSources}
                    COMMENT "Copying the Windows runtime and fonts")
 add_custom_target(windows_runtime ALL DEPENDS ${RuntimeOutputs})
+
+include(${CMAKE_CURRENT_LIST_DIR}/Notices.cmake)
+krelvina_notices(DESTINATION ${KRELVINA_BIN_DESTINATION}
+                 PARTS Qt GccRuntime Winpthreads Liberation DejaVu)
