@@ -103,7 +103,7 @@ void Game(benchmark::State& State) {
     Form2 = nullptr;
     Form1 = nullptr;
 }
-BENCHMARK(Game)->Iterations(MeasuredTicks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Game)->Iterations(MeasuredTicks)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // bench/repaint_floor's window: what any program pays for waking every 20 ms
 // and showing two moving cars.
@@ -113,7 +113,7 @@ void Floor(benchmark::State& State) {
     Floor.Timer.SetEnabled(true);
     Measure(State, Floor.Timer);
 }
-BENCHMARK(Floor)->Iterations(MeasuredTicks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor)->Iterations(MeasuredTicks)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

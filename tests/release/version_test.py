@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The version is written once, in CMakeLists.txt's project(... VERSION ...).
 Every other place that states it must agree: the Debian changelog's newest
-entry, the metainfo's newest release, the Windows manifest and resource
-script as CMake configures them, and, when given, the built Windows program,
-setup program and MSI.
+entry, the metainfo's newest release, the manual page's title line, the
+Windows manifest and resource script as CMake configures them, and, when
+given, the built Windows program, setup program and MSI.
 
 Usage: version_test.py SOURCE_DIR [--program EXE] [--setup EXE] [--msi MSI]
 Prints one line for each place and ends with 1 when any of them differs."""
@@ -50,6 +50,14 @@ def metainfo_version(path):
     releases = ElementTree.parse(path).getroot().findall("./releases/release")
     # The newest release comes first.
     return releases[0].get("version") if releases else None
+
+
+def manual_page_version(path):
+    """The version in the manual page's title line: .TH NAME SECTION DATE "Krelvina X.Y.Z"."""
+    with open(path, encoding="utf-8") as page:
+        found = re.search(r'^\.TH\s+\S+\s+\S+\s+"[^"]*"\s+"\S+\s+(\d+\.\d+\.\d+)"', page.read(),
+                          re.MULTILINE)
+    return found.group(1) if found else None
 
 
 def manifest_version(text):
@@ -121,6 +129,8 @@ def main():
     places.append((changelog, [changelog_version(os.path.join(source, changelog))], version))
     metainfo = "dist/org.krelvina.Krelvina.metainfo.xml"
     places.append((metainfo, [metainfo_version(os.path.join(source, metainfo))], version))
+    manual_page = "dist/krelvina.6"
+    places.append((manual_page, [manual_page_version(os.path.join(source, manual_page))], version))
     manifest = "dist/krelvina.manifest.in"
     places.append((manifest + ", configured",
                    [manifest_version(configured(os.path.join(source, manifest), version))],
