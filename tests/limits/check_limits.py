@@ -13,7 +13,7 @@ Usage: check_limits.py CTEST BUILD_FOLDER
 import os
 import sys
 
-from ctest_listing import ctest_tests
+from ctest_listing import run_check
 
 
 def runs_something_built(command, build):
@@ -26,12 +26,7 @@ def runs_something_built(command, build):
     return False
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    ctest, build = sys.argv[1:]
-    tests = ctest_tests(ctest, build)
+def limit_faults(tests, build):
     faults = []
     for test in tests:
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
@@ -47,11 +42,8 @@ def main():
             faults.append(f"{name}: no leak suppressions file in its environment")
         if not any(v.startswith("ASAN_OPTIONS=") for v in environment):
             faults.append(f"{name}: no ASAN_OPTIONS in its environment")
-    for fault in faults:
-        print(fault)
-    print(f"{len(tests)} tests, {len(faults)} faults")
-    return 1 if faults or not tests else 0
+    return faults
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(__doc__, limit_faults, "tests"))

@@ -11,7 +11,7 @@ Usage: check_names.py CTEST BUILD_FOLDER
 import re
 import sys
 
-from ctest_listing import ctest_tests
+from ctest_listing import run_check
 
 WORD = r"[A-Za-z][A-Za-z0-9_]*"
 GOOD_NAME = re.compile(rf"{WORD}|(?:{WORD}/)?{WORD}\.{WORD}(?:/{WORD})?")
@@ -44,25 +44,17 @@ def faults_of(name):
     return found
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    ctest, build = sys.argv[1:]
+def name_faults(tests, build):
     faults = [f"the check takes the bad name {name!r}" for name in PLANTED_BAD
               if not faults_of(name)]
     faults += [f"the check refuses the good name {name!r}" for name in PLANTED_GOOD
                if faults_of(name)]
-    tests = ctest_tests(ctest, build)
     for test in tests:
         why = faults_of(test["name"])
         if why:
             faults.append(f"{test['name']!r}: {', '.join(why)}")
-    for fault in faults:
-        print(fault)
-    print(f"{len(tests)} test names, {len(faults)} faults")
-    return 1 if faults or not tests else 0
+    return faults
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check(__doc__, name_faults, "test names"))
