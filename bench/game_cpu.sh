@@ -20,6 +20,14 @@ Display=${2:-:97}
 Seconds=${3:-30}
 WarmUp=5
 
+# On an Xvfb of its own, which tests/e2e/xsession.py starts, and stops when
+# this script ends.
+if [ -z "${KRELVINA_X_SERVER:-}" ]; then
+    exec python3 tests/e2e/xsession.py --display "$Display" --screen 1400x800 -- \
+        bench/game_cpu.sh "$Program" "$Display" "$Seconds"
+fi
+Xserver=$KRELVINA_X_SERVER
+
 Work=$(mktemp -d)
 Pids=()
 cleanup() {
@@ -38,15 +46,6 @@ trap cleanup EXIT
 cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ Sum += $1 } END { printf "%d", Sum }'
 }
-
-Xvfb "$Display" -screen 0 1400x800x24 -nolisten tcp >/dev/null 2>&1 &
-Xserver=$!
-Pids+=("$Xserver")
-export DISPLAY=$Display
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
 
 # What the game's windows are called, where the menu's controls are and which
 # data files the game reads, as the scripts that drive it from outside know

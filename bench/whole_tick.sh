@@ -10,14 +10,11 @@ cd "$(dirname "$0")/.."
 Bench=$(realpath "${1:-build/release/bench/whole_tick_bench}")
 Display=${2:-:96}
 
-Xvfb "$Display" -screen 0 1400x800x24 -nolisten tcp >/dev/null 2>&1 &
-Xserver=$!
-trap 'kill "$Xserver" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
-export DISPLAY=$Display
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# On an Xvfb of its own, which tests/e2e/xsession.py starts and stops.
+if [ -z "${KRELVINA_X_SERVER:-}" ]; then
+    exec python3 tests/e2e/xsession.py --display "$Display" --screen 1400x800 -- \
+        bench/whole_tick.sh "$Bench" "$Display"
+fi
 
 for Case in Game Floor; do
     "$Bench" --benchmark_filter="^$Case/" 2>/dev/null | grep -E "^(Benchmark|$Case)"

@@ -3,8 +3,18 @@
 Starts Xvfb on a free display, optionally with a window manager, sends real
 key presses and clicks with xdotool, reads the screen with ImageMagick's
 import and closes windows the way a window manager's close box does.
-XConnection speaks the X protocol itself, for what no tool does."""
+XConnection speaks the X protocol itself, for what no tool does.
 
+Run as a program, it starts a command on an Xvfb of its own, for the shell
+scripts that measure the game on one:
+
+    xsession.py [--display :N] [--screen WIDTHxHEIGHT] -- COMMAND [ARGUMENT...]
+
+The command finds the display in DISPLAY and the server's process id in
+KRELVINA_X_SERVER; the server is stopped when the command ends, and the
+program ends with the command's status."""
+
+import argparse
 import os
 import re
 import shutil
@@ -51,23 +61,40 @@ class Picture:
         return b"".join(rows)
 
 
+def start_xvfb(arguments, display=None):
+    """An Xvfb started with the arguments on the display (":N"), or on one it
+    picks itself, and the number of its display once it takes clients."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", *([display] if display else []), "-displayfd", str(write_end), "-nolisten",
+         "tcp", *arguments],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as reader:
+        number = reader.readline().strip()
+    if not number:
+        server.wait()
+        raise RuntimeError("Xvfb did not start with " + " ".join(arguments))
+    return server, int(number)
+
+
+def stop_xvfb(server):
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+
+
+def screen_arguments(width, height, depth=24):
+    return ["-screen", "0", f"{width}x{height}x{depth}"]
+
+
 class XSession:
     def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=None):
         self.width, self.height = width, height
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
-             f"{width}x{height}x24"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as reader:
-            while not number.endswith(b"\n"):
-                chunk = reader.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.display = int(number)
+        self.server, self.display = start_xvfb(screen_arguments(width, height))
         self.env = dict(os.environ, DISPLAY=f":{self.display}")
         # Where a window's client area was last seen; looked up again when
         # the window appears, since a window manager may move it then.
@@ -100,8 +127,7 @@ class XSession:
                 self.window_manager.kill()
                 self.window_manager.wait()
             shutil.rmtree(self.config_home, ignore_errors=True)
-        self.server.terminate()
-        self.server.wait(timeout=10)
+        stop_xvfb(self.server)
 
     def run(self, *arguments):
         return subprocess.run(arguments, env=self.env, check=True, capture_output=True,
@@ -300,3 +326,28 @@ class XConnection:
         self.send(struct.pack("<BBHH2x", 16, 0, 2 + (len(name) + padding) // 4, len(name))
                   + name + b"\0" * padding)
         return struct.unpack("<I", self.reply(f"to intern the atom {name.decode()}")[8:12])[0]
+
+
+def screen_size(text):
+    width, _, height = text.partition("x")
+    return int(width), int(height)
+
+
+def main():
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("--display")
+    parser.add_argument("--screen", type=screen_size, default=(SCREEN_WIDTH, SCREEN_HEIGHT))
+    parser.add_argument("command", nargs="+")
+    arguments = parser.parse_args()
+    server, display = start_xvfb(screen_arguments(*arguments.screen), arguments.display)
+    try:
+        status = subprocess.run(arguments.command, env=dict(
+            os.environ, DISPLAY=f":{display}", KRELVINA_X_SERVER=str(server.pid))).returncode
+        # A command ended by a signal, as a shell reports it.
+        return status if status >= 0 else 128 - status
+    finally:
+        stop_xvfb(server)
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())

@@ -16,7 +16,11 @@ import subprocess
 import sys
 import time
 
-SCREEN_24 = ["-screen", "0", "640x480x24"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
+
+from xsession import screen_arguments, start_xvfb, stop_xvfb  # noqa: E402
+
+SCREEN_24 = screen_arguments(640, 480)
 EVERY_TEST = "*"
 # A control left to Qt from the start has no put the server could refuse.
 ALL_BUT_REFUSAL = "-*TurnsToQtWhenTheServerRefusesAPut"
@@ -26,7 +30,7 @@ ALL_BUT_REFUSAL = "-*TurnsToQtWhenTheServerRefusesAPut"
 CASES = [
     ("shared_memory", SCREEN_24, {}, [], "shared", EVERY_TEST),
     ("without_mit_shm", SCREEN_24 + ["-extension", "MIT-SHM"], {}, [], "qt", ALL_BUT_REFUSAL),
-    ("screen_of_16_bits", ["-screen", "0", "640x480x16"], {}, [], "qt", ALL_BUT_REFUSAL),
+    ("screen_of_16_bits", screen_arguments(640, 480, 16), {}, [], "qt", ALL_BUT_REFUSAL),
     # The server cannot find the program's segment by its id, or finds
     # another one.
     ("own_ipc_namespace", SCREEN_24, {}, ["unshare", "-i"], "qt", ALL_BUT_REFUSAL),
@@ -38,30 +42,6 @@ CASES = [
 CASE_SECONDS = 60
 
 
-def start_server(arguments):
-    """An Xvfb on a display it picks itself, and that display's name."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"] + arguments,
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end, "rb") as reader:
-        number = reader.readline().strip()
-    if not number:
-        server.wait()
-        raise RuntimeError("Xvfb did not start with " + " ".join(arguments))
-    return server, ":" + number.decode()
-
-
-def stop_server(server):
-    server.terminate()
-    try:
-        server.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        server.kill()
-        server.wait()
-
-
 def own_ipc_namespace_wrapper(wrapper):
     """Without root, an IPC namespace needs a user namespace of its own."""
     if wrapper[:1] == ["unshare"] and os.geteuid() != 0:
@@ -71,9 +51,9 @@ def own_ipc_namespace_wrapper(wrapper):
 
 def run_case(tests, case):
     name, arguments, environment, wrapper, path, filter_ = case
-    server, display = start_server(arguments)
+    server, display = start_xvfb(arguments)
     try:
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+        env = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb",
                    KRELVINA_DISPLAY_PATH=path, **environment)
         command = own_ipc_namespace_wrapper(wrapper) + [tests, "--gtest_filter=" + filter_]
         started = time.monotonic()
@@ -86,7 +66,7 @@ def run_case(tests, case):
             code = "timed out"
         seconds = time.monotonic() - started
     finally:
-        stop_server(server)
+        stop_xvfb(server)
     return code == 0, output, seconds
 
 
