@@ -32,8 +32,10 @@ import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "wine"))
 
 from game_facts import ERROR_REPORT, MENU, START_BUTTON  # noqa: E402
+from wine_prefix import NO_RANDOM_ADDRESSES, WinePrefix  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 # The data files the menu reads; without draha.bmp, ŠTART brings the report.
@@ -43,10 +45,6 @@ MENU_FILES = ("semafor.bmp", "pravidla.txt")
 QUIT_FROM_RIGHT, QUIT_FROM_BOTTOM = 30, 22
 # How long a program may take to leave before the run counts as failed.
 PATIENCE = 60
-# Debian's wine has no preloader: with addresses at random, about one start
-# in 5000 ends at once, as in the wine tests (tests/wine/UnderWine.cmake).
-NO_RANDOM_ADDRESSES = ["setarch", "--addr-no-randomize"]
-WINE = [*NO_RANDOM_ADDRESSES, "wine"]
 
 
 class Program:
@@ -105,6 +103,7 @@ class Bench:
         self.work = tempfile.mkdtemp(prefix="krelvina-exit-")
         self.x = XSession(window_manager=window_manager)
         self.env = dict(self.x.env, QT_QPA_PLATFORM="xcb")
+        self.prefix = None
         self.folder = os.path.join(self.work, "hra")
         try:
             if platform == "linux":
@@ -132,21 +131,19 @@ class Bench:
         floor = os.path.join(ROOT, "build", "windows-build", "bench", "exit_floor.exe")
         if os.path.isfile(floor):
             shutil.copy(floor, self.folder)
-        self.game = [*WINE, os.path.join(self.folder, "krelvina.exe")]
-        self.floor = [*WINE, os.path.join(self.folder, "exit_floor.exe")]
-        self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.work, "wine"),
-                        WINEDEBUG=os.environ.get("WINEDEBUG", "-all"),
-                        WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-        for name in ("WINEPATH", "QT_QPA_PLATFORM"):
-            self.env.pop(name, None)
-        os.makedirs(self.env["WINEPREFIX"])
+        folder = os.path.join(self.work, "wine")
+        self.prefix = WinePrefix(folder, dict(self.x.env, LC_ALL="C.UTF-8"), NO_RANDOM_ADDRESSES)
+        self.game = self.prefix.command(["wine", os.path.join(self.folder, "krelvina.exe")])
+        self.floor = self.prefix.command(["wine", os.path.join(self.folder, "exit_floor.exe")])
+        self.env = self.prefix.env
+        self.env.pop("QT_QPA_PLATFORM", None)
+        os.makedirs(folder)
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
-        subprocess.run([*NO_RANDOM_ADDRESSES, "wineboot", "--init"], env=self.env, check=True,
-                       timeout=300, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.prefix.boot()
 
     def finish(self):
-        if "WINEPREFIX" in self.env:
-            subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        if self.prefix:
+            self.prefix.end_server()
         self.x.close()
         shutil.rmtree(self.work, ignore_errors=True)
 

@@ -28,7 +28,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from game_facts import DATA_FILES, DIFFICULTY_BOX, GAME, GAME_OVER, MENU, START_BUTTON  # noqa: E402
+from game_facts import DATA_FILES  # noqa: E402
+from game_screen import END_TITLE, GAME_TITLE, MENU_TITLE, choose_and_start  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 HARD = 2
@@ -90,13 +91,11 @@ def main():
     rows = []
     game_overs = 0
     try:
-        menu = x.wait_window(program.pid, f"^{MENU}$", 60)
+        menu = x.wait_window(program.pid, MENU_TITLE, 60)
         if menu is None:
             raise SystemExit("the menu did not appear")
-        x.click(menu, *DIFFICULTY_BOX)
-        x.keys(menu, *(["Up"] * 3 + ["Down"] * HARD))
-        x.click(menu, *START_BUTTON)
-        game = x.wait_window(program.pid, f"^{GAME}$")
+        choose_and_start(x, menu, HARD)
+        game = x.wait_window(program.pid, GAME_TITLE)
         if game is None:
             raise SystemExit("no game window")
         began = time.monotonic()
@@ -108,7 +107,7 @@ def main():
             # A step left or right now and then; the square stays at the bottom.
             step += 1
             x.keys(game, "Left" if step % 4 in (1, 2) else "Right")
-            for window in x.windows(program.pid, f"^{GAME_OVER}$"):
+            for window in x.windows(program.pid, END_TITLE):
                 game_overs += 1
                 x.keys(window, "Return")
                 x.keys(game, "n")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plays the installed game on a freshly made system, as root inside it:
 scripts/clean-system copies this file there with tests/e2e/xsession.py,
-tests/e2e/game_facts.py and tests/e2e/installed_game_test.py beside it, whose
-step loop runs the checks.
+tests/e2e/game_facts.py, tests/e2e/game_screen.py and tests/e2e/steps.py
+beside it, whose step loop runs the checks.
 
 Usage: clean_system.py PLAYER FAILURE_PNG
 Starts the game as PLAYER from / on a private X display, opens a game from
@@ -16,12 +16,11 @@ import pwd
 import subprocess
 import sys
 import tempfile
-import time
 
-from game_facts import (DIFFICULTY_BOX, LANES_BY_DIFFICULTY, SAVE_FILE, START_BUTTON, TITLE,
-                        decode_saved_game)
-from installed_game_test import (GAME_TITLE, MENU_TITLE, CheckFailed, lanes_with_cars,
-                                 player_corner, read_bmp, run_steps)
+from game_facts import LANES_BY_DIFFICULTY, SAVE_FILE, TITLE, decode_saved_game
+from game_screen import (GAME_TITLE, MENU_TITLE, choose_and_start, lanes_seen, player_corner,
+                         read_bmp)
+from steps import check, run_steps, wait_end, wait_for
 from xsession import XSession
 
 PROGRAM = "/usr/games/krelvina"
@@ -39,11 +38,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # keep their temporary files (import's in particular).
 NOT_FILES = ("/proc", "/sys", "/dev", "/var/lib/xkb", HERE)
 TOOLS_TEMP = os.path.join(HERE, "tmp")
-
-
-def check(condition, what):
-    if not condition:
-        raise CheckFailed(what)
 
 
 def fc_match(pattern, config=None):
@@ -146,29 +140,20 @@ class CleanSystem:
         print(f"     drawn with {', '.join(sorted(os.path.basename(p) for p in drawn))}")
 
     def game_starts(self):
-        self.x.click(self.menu, *DIFFICULTY_BOX)
-        self.x.keys(self.menu, "Up", "Up", "Up")
-        self.x.click(self.menu, *START_BUTTON)
+        choose_and_start(self.x, self.menu, 0)
         self.window = self.x.wait_window(self.program.pid, GAME_TITLE, 15)
         check(self.window, "ŠTART opened no game window")
         shot = self.x.grab(self.window)
         check(player_corner(shot), "no yellow square in the game window")
         lanes = set(range(LANES_BY_DIFFICULTY[0]))
-        seen = set()
-        deadline = time.monotonic() + 30
-        while seen != lanes and time.monotonic() < deadline:
-            seen |= lanes_with_cars(self.x.grab(self.window), self.road)
-            time.sleep(0.2)
+        seen = lanes_seen(lambda: self.x.grab(self.window), self.road, lanes, 30)
         check(seen == lanes, f"cars seen in lanes {sorted(seen)} within 30 s, "
                              f"expected {sorted(lanes)}")
 
     def s_saves_for_the_player(self):
         self.x.keys(self.window, "s")
         path = os.path.join(self.player.own, SAVE_FILE)
-        deadline = time.monotonic() + 5
-        while not os.path.isfile(path) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        check(os.path.isfile(path), f"S wrote no {path}")
+        check(wait_for(lambda: os.path.isfile(path), 5, pause=0.1), f"S wrote no {path}")
         info = os.stat(path)
         check((info.st_uid, info.st_gid) == (self.player.uid, self.player.gid),
               f"{path} belongs to {info.st_uid}:{info.st_gid}, not to the player")
@@ -180,12 +165,8 @@ class CleanSystem:
         self.x.close_window(self.window)
         check(self.x.wait_gone(self.window, self.program.pid), "the game window did not close")
         self.x.close_window(self.menu)
-        try:
-            self.program.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise CheckFailed("closing the menu did not end the program")
-        check(self.program.returncode == 0,
-              f"the program ended with exit status {self.program.returncode}")
+        status = wait_end(self.program, 15)
+        check(status == 0, f"the program ended with exit status {status}")
 
     def nothing_else_written(self):
         after = listing()

@@ -10,9 +10,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from game_facts import (DATA_FILES, DIFFICULTY_BOX, GAME, MENU, ROAD_PICTURE, RULES,  # noqa: E402
-                        RULES_BUTTON, START_BUTTON)
-from installed_game_test import lanes_with_cars, read_bmp  # noqa: E402
+from game_facts import DATA_FILES, ROAD_PICTURE, RULES_BUTTON  # noqa: E402
+from game_screen import (GAME_TITLE, MENU_TITLE, RULES_TITLE, choose_and_start,  # noqa: E402
+                         lanes_with_cars, read_bmp)
 from xsession import XSession  # noqa: E402
 
 HARDEST = 2
@@ -36,13 +36,11 @@ def main():
     x = XSession()
     game = subprocess.Popen([program], cwd=folder, env=dict(x.env, QT_QPA_PLATFORM="xcb"))
     try:
-        menu = x.wait_window(game.pid, f"^{MENU}$", 20)
+        menu = x.wait_window(game.pid, MENU_TITLE, 20)
         time.sleep(0.5)
         photograph(x, menu, os.path.join(output, "menu.png"))
-        x.click(menu, *DIFFICULTY_BOX)
-        x.keys(menu, *(["Up"] * 3 + ["Down"] * HARDEST))
-        x.click(menu, *START_BUTTON)
-        window = x.wait_window(game.pid, f"^{GAME}$")
+        choose_and_start(x, menu, HARDEST)
+        window = x.wait_window(game.pid, GAME_TITLE)
         road = read_bmp(os.path.join(data, ROAD_PICTURE))
         busiest = 0
         deadline = time.monotonic() + PLAY_SECONDS
@@ -55,7 +53,7 @@ def main():
         x.close_window(window)
         x.wait_gone(window, game.pid)
         x.click(menu, *RULES_BUTTON)
-        rules = x.wait_window(game.pid, f"^{RULES}$")
+        rules = x.wait_window(game.pid, RULES_TITLE)
         photograph(x, rules, os.path.join(output, "rules.png"))
     finally:
         game.kill()

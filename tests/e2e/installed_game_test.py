@@ -16,75 +16,19 @@ instance e2e-failure-openbox-1280x720.png)."""
 import argparse
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-from game_facts import (DIFFICULTY_BOX, ERROR_REPORT, FIRST_WHEEL_LINE, GAME, GAME_OVER,
-                        GAME_PLACE, IMAGE_HEIGHT, IMAGE_WIDTH, LANE_PITCH, LANES_BY_DIFFICULTY,
-                        LIGHT, MENU, MENU_PLACE, MOST_LANES, PLAYER_START, RULES, RULES_BUTTON,
-                        RULES_PLACE, SAVE_FILE, SIDE, START_BUTTON, STEP, decode_saved_game,
-                        encode_saved_game)
-from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
-
-# Titles as the window listing is searched for them.
-MENU_TITLE, GAME_TITLE, RULES_TITLE, END_TITLE = (f"^{title}$" for title in (MENU, GAME, RULES,
-                                                                              GAME_OVER))
-REPORT_TITLE = ERROR_REPORT
-
-YELLOW = (255, 255, 0)
-
-
-class CheckFailed(Exception):
-    pass
-
-
-def wheel_line(lane):
-    return LANE_PITCH * lane + FIRST_WHEEL_LINE
-
-
-def read_bmp(path):
-    """The road picture as rows of RGB triples (24-bit, bottom-up)."""
-    with open(path, "rb") as picture:
-        data = picture.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    if bits != 24:
-        raise ValueError(f"{path}: {bits}-bit pictures are not read here")
-    stride = (3 * width + 3) // 4 * 4
-    rows = []
-    for y in range(abs(height)):
-        row_index = height - 1 - y if height > 0 else y
-        row = data[offset + row_index * stride:offset + row_index * stride + 3 * width]
-        rows.append([(row[x + 2], row[x + 1], row[x]) for x in range(0, 3 * width, 3)])
-    return rows
-
-
-def lanes_with_cars(shot, road):
-    """The lanes in which anything differs from the road picture."""
-    occupied = set()
-    for lane in range(MOST_LANES):
-        line = wheel_line(lane)
-        differing = 0
-        for y in range(line - 45, line + 9, 2):
-            for x in range(0, IMAGE_WIDTH, 2):
-                if shot.rgb(x, y) != road[y][x]:
-                    differing += 1
-        if differing > 20:
-            occupied.add(lane)
-    return occupied
-
-
-def player_corner(shot):
-    """The top-left corner of the yellow of the square, or None."""
-    found = None
-    for y in range(IMAGE_HEIGHT - 1, -1, -1):
-        for x in range(IMAGE_WIDTH):
-            if shot.rgb(x, y) == YELLOW:
-                found = (x, y) if found is None else (min(found[0], x), min(found[1], y))
-    return found
+from game_facts import (GAME_PLACE, IMAGE_HEIGHT, IMAGE_WIDTH, LANES_BY_DIFFICULTY, MENU_PLACE,
+                        PLAYER_START, RULES_BUTTON, RULES_PLACE, SAVE_FILE, SIDE, STEP,
+                        decode_saved_game, encode_saved_game)
+from game_screen import (END_TITLE, GAME_TITLE, MENU_TITLE, RULES_TITLE, answer, choose_and_start,
+                         error_report, lanes_seen, light_pictures, player_corner, read_bmp,
+                         wheel_line)
+from steps import check, run_steps, wait_end
+from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession, screen_size
 
 
 def colour_in_lane(shot, colour, lane):
@@ -94,32 +38,6 @@ def colour_in_lane(shot, colour, lane):
     xs = [x for y in range(line - 40, line - 4) for x in range(IMAGE_WIDTH)
           if shot.rgb(x, y) == rgb]
     return (min(xs), max(xs)) if xs else None
-
-
-def light_pictures(x, menu, seconds=15):
-    """The different pictures the menu's traffic light shows, up to three.
-
-    Each is on the screen for 300 ms; on a loaded machine one look can take
-    longer than that, so the looks go on until all three were seen."""
-    frames = set()
-    white = b"\xff" * (3 * LIGHT[2] * LIGHT[3])
-    deadline = time.monotonic() + seconds
-    pause = 0.05
-    while len(frames) < 3 and time.monotonic() < deadline:
-        frame = x.grab(menu).region(*LIGHT)
-        if frame != white:
-            frames.add(frame)
-        # Uneven pauses, so that the looks do not keep step with the light.
-        pause = 0.05 if pause > 0.2 else pause + 0.07
-        time.sleep(pause)
-    return frames
-
-
-def choose_and_start(x, menu, difficulty):
-    """Picks the difficulty in the menu's box and presses ŠTART."""
-    x.click(menu, *DIFFICULTY_BOX)
-    x.keys(menu, *(["Up"] * 3 + ["Down"] * difficulty))
-    x.click(menu, *START_BUTTON)
 
 
 def expected_frame_start(stored, length, screen):
@@ -166,13 +84,9 @@ class Game:
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def check(self, condition, what):
-        if not condition:
-            raise CheckFailed(what)
-
     def alive(self):
-        self.check(self.program.poll() is None,
-                   f"the program ended (exit status {self.program.returncode})")
+        check(self.program.poll() is None,
+              f"the program ended (exit status {self.program.returncode})")
 
     def game_shot(self):
         return self.x.grab(self.window)
@@ -187,32 +101,32 @@ class Game:
         frame would then run off the screen: then it is moved just far
         enough to lie on it."""
         client = self.x.geometry(window)
-        self.check(client[2:] == place[2:4],
-                   f"the {name} is {client[2]}x{client[3]}, not {place[2]}x{place[3]}")
+        check(client[2:] == place[2:4],
+              f"the {name} is {client[2]}x{client[3]}, not {place[2]}x{place[3]}")
         frame = self.x.frame(window)
         edge = (client[0] - frame[0], client[1] - frame[1])
         stored = place[:2] if place[4] == "frame" else (place[0] - edge[0], place[1] - edge[1])
         expected = (expected_frame_start(stored[0], frame[2], self.x.width) + edge[0],
                     expected_frame_start(stored[1], frame[3], self.x.height) + edge[1])
-        self.check(client[:2] == expected,
-                   f"the {name} opened at {client[:2]} in a frame at {frame}, not at "
-                   f"{expected} on a {self.x.width}x{self.x.height} screen "
-                   f"(stored at {place[:2]})")
+        check(client[:2] == expected,
+              f"the {name} opened at {client[:2]} in a frame at {frame}, not at "
+              f"{expected} on a {self.x.width}x{self.x.height} screen "
+              f"(stored at {place[:2]})")
 
     def box_over(self, box, owner, name):
         """The box opens over its window and stays above it when the window
         is clicked."""
-        self.check(centre_inside(self.x.frame(box), self.x.frame(owner)),
-                   f"the {name} at {self.x.frame(box)} is not over its window at "
-                   f"{self.x.frame(owner)}")
+        check(centre_inside(self.x.frame(box), self.x.frame(owner)),
+              f"the {name} at {self.x.frame(box)} is not over its window at "
+              f"{self.x.frame(owner)}")
         if not self.managed:
             return
         for moment in ("when it opened", "after a click on its window"):
             stack = self.x.stacking()
-            self.check(box in stack and owner in stack and
-                       stack.index(box) > stack.index(owner),
-                       f"{moment} the {name} is not above its window in the stacking "
-                       f"order {[hex(w) for w in stack]}")
+            check(box in stack and owner in stack and
+                  stack.index(box) > stack.index(owner),
+                  f"{moment} the {name} is not above its window in the stacking "
+                  f"order {[hex(w) for w in stack]}")
             # A corner, away from the box in the middle.
             self.x.click(owner, 5, 5)
 
@@ -226,56 +140,51 @@ class Game:
         while self.x.active_window() != window and time.monotonic() < deadline:
             time.sleep(0.1)
         active = self.x.active_window()
-        self.check(active == window,
-                   f"after the {name} the active window is {active and hex(active)}, "
-                   f"not its window {window:#x}")
+        check(active == window,
+              f"after the {name} the active window is {active and hex(active)}, "
+              f"not its window {window:#x}")
 
     def press_up_moves(self, what):
         """Up, pressed with no click and no focus given, moves the square one
         step: the keys reach the game window."""
         before = player_corner(self.game_shot())
-        self.check(before, "no yellow square in the game window")
+        check(before, "no yellow square in the game window")
         self.x.press("Up")
         after = player_corner(self.game_shot())
-        self.check(after == (before[0], before[1] - STEP),
-                   f"{what}, Up moved the square from {before} to {after}, "
-                   f"not one step of {STEP}")
+        check(after == (before[0], before[1] - STEP),
+              f"{what}, Up moved the square from {before} to {after}, "
+              f"not one step of {STEP}")
 
     # The checks, in the order a player meets them.
 
     def menu_appears(self):
         self.menu = self.x.wait_window(self.program.pid, MENU_TITLE, 20)
-        self.check(self.menu, "the menu window did not appear")
+        check(self.menu, "the menu window did not appear")
         self.placed(self.menu, MENU_PLACE, "menu")
-        self.check(self.x.has_icon(self.menu), "the menu window has no icon")
-        self.check(os.path.isdir(self.own), "the player's own data folder was not created")
+        check(self.x.has_icon(self.menu), "the menu window has no icon")
+        check(os.path.isdir(self.own), "the player's own data folder was not created")
 
     def traffic_light_changes(self):
         frames = light_pictures(self.x, self.menu)
-        self.check(len(frames) >= 3,
-                   f"the traffic light showed {len(frames)} different pictures, not 3")
+        check(len(frames) >= 3,
+              f"the traffic light showed {len(frames)} different pictures, not 3")
 
     def start_game(self, difficulty):
         choose_and_start(self.x, self.menu, difficulty)
         self.window = self.x.wait_window(self.program.pid, GAME_TITLE)
-        self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
-        self.check(self.x.has_icon(self.window), "the game window has no icon")
+        check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
+        check(self.x.has_icon(self.window), "the game window has no icon")
         self.placed(self.window, GAME_PLACE, "game window")
 
     def cars_in_lanes(self, difficulty):
         expected = set(range(LANES_BY_DIFFICULTY[difficulty]))
-        seen = set()
-        deadline = time.monotonic() + 30
-        while seen != expected and time.monotonic() < deadline:
-            lanes = lanes_with_cars(self.game_shot(), self.road)
-            self.check(lanes <= expected,
-                       f"difficulty {difficulty}: cars in lanes {sorted(lanes - expected)}, "
-                       f"only lanes {sorted(expected)} may have cars")
-            seen |= lanes
-            time.sleep(0.2)
-        self.check(seen == expected,
-                   f"difficulty {difficulty}: cars seen in lanes {sorted(seen)} within 30 s, "
-                   f"expected {sorted(expected)}")
+        seen = lanes_seen(self.game_shot, self.road, expected, 30)
+        check(seen <= expected,
+              f"difficulty {difficulty}: cars in lanes {sorted(seen - expected)}, "
+              f"only lanes {sorted(expected)} may have cars")
+        check(seen == expected,
+              f"difficulty {difficulty}: cars seen in lanes {sorted(seen)} within 30 s, "
+              f"expected {sorted(expected)}")
 
     def close_game_window(self):
         # With a window manager, a click on its frame's close button.
@@ -283,77 +192,68 @@ class Game:
             self.x.click_close_button(self.window)
         else:
             self.x.close_window(self.window)
-        self.check(self.x.wait_gone(self.window, self.program.pid),
-                   "the game window did not close")
-        self.check(self.menu in self.x.windows(self.program.pid),
-                   "the menu is not there after the game window closed")
+        check(self.x.wait_gone(self.window, self.program.pid),
+              "the game window did not close")
+        check(self.menu in self.x.windows(self.program.pid),
+              "the menu is not there after the game window closed")
 
     def arrow_moves_one_step(self):
         before = player_corner(self.game_shot())
-        self.check(before, "no yellow square in the game window")
+        check(before, "no yellow square in the game window")
         # The square's start is known, so this ties the screen to positions.
         self.offset = (before[0] - PLAYER_START[0], before[1] - PLAYER_START[1])
         self.x.keys(self.window, "Up")
         after = player_corner(self.game_shot())
-        self.check(after == (before[0], before[1] - STEP),
-                   f"Up moved the square from {before} to {after}, not one step of {STEP}")
+        check(after == (before[0], before[1] - STEP),
+              f"Up moved the square from {before} to {after}, not one step of {STEP}")
         self.x.keys(self.window, "Left")
         moved = player_corner(self.game_shot())
-        self.check(moved == (after[0] - STEP, after[1]),
-                   f"Left moved the square from {after} to {moved}, not one step of {STEP}")
+        check(moved == (after[0] - STEP, after[1]),
+              f"Left moved the square from {after} to {moved}, not one step of {STEP}")
 
     def saving_writes_what_is_on_screen(self):
         before = self.game_shot()
         self.x.keys(self.window, "s")
         after = self.game_shot()
         path = os.path.join(self.own, SAVE_FILE)
-        self.check(os.path.isfile(path), "S wrote no saved game into the player's own folder")
-        self.check(not os.listdir(self.start_folder),
-                   "something was written into the folder the program was started from")
+        check(os.path.isfile(path), "S wrote no saved game into the player's own folder")
+        check(not os.listdir(self.start_folder),
+              "something was written into the folder the program was started from")
         with open(path, "rb") as saved:
             difficulty, x, y, lanes = decode_saved_game(saved.read())
-        self.check(difficulty == 0, f"the saved difficulty is {difficulty}, not 0")
+        check(difficulty == 0, f"the saved difficulty is {difficulty}, not 0")
         corner = player_corner(after)
         on_screen = (corner[0] - self.offset[0], corner[1] - self.offset[1])
-        self.check((x, y) == on_screen,
-                   f"the saved square is at {(x, y)}, the screen shows it at {on_screen}")
+        check((x, y) == on_screen,
+              f"the saved square is at {(x, y)}, the screen shows it at {on_screen}")
         for lane, cars in enumerate(lanes):
             for colour, position, speed in cars:
-                self.check(0 <= colour <= 0xFFFFFF and speed > 0,
-                           f"lane {lane}: saved car {colour:#08x} at {position} with speed "
-                           f"{speed} is not a car of the game")
+                check(0 <= colour <= 0xFFFFFF and speed > 0,
+                      f"lane {lane}: saved car {colour:#08x} at {position} with speed "
+                      f"{speed} is not a car of the game")
                 if 10 <= position <= IMAGE_WIDTH - 90:
-                    self.check(colour_in_lane(before, colour, lane) or
-                               colour_in_lane(after, colour, lane),
-                               f"lane {lane}: the saved car {colour:#08x} at {position} "
-                               f"is not on the screen")
+                    check(colour_in_lane(before, colour, lane) or
+                          colour_in_lane(after, colour, lane),
+                          f"lane {lane}: the saved car {colour:#08x} at {position} "
+                          f"is not on the screen")
 
     def broken_saved_game_is_reported(self):
         with open(os.path.join(self.own, SAVE_FILE), "wb") as saved:
             saved.write(b"\x01\x00\x00")
         known = set(self.x.windows(self.program.pid))
         self.x.keys(self.window, "n")
-        report = None
-        deadline = time.monotonic() + 10
-        while report is None and time.monotonic() < deadline:
-            fresh = set(self.x.windows(self.program.pid)) - known
-            report = min(fresh) if fresh else None
-            time.sleep(0.1)
-        self.check(report, "N with a broken saved game showed no error report")
-        time.sleep(0.3)
-        self.check(self.x.title(report) == REPORT_TITLE,
-                   f"the error report is titled {self.x.title(report)!r}, not {REPORT_TITLE!r}")
+        report = error_report(self.x, self.program.pid, known, 10,
+                              "N with a broken saved game showed no error report")
         self.box_over(report, self.window, "error report")
         # Its default button goes on with the program.
-        self.x.keys(report, "Return")
-        self.check(self.x.wait_gone(report, self.program.pid), "the error report stayed open")
+        answer(self.x, report, self.program.pid, "error report")
         self.alive()
-        self.check(self.window in self.x.windows(self.program.pid),
-                   "the game window closed after the error report")
+        check(self.window in self.x.windows(self.program.pid),
+              "the game window closed after the error report")
         first = self.game_shot().region(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT)
         time.sleep(0.5)
-        self.check(self.game_shot().region(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT) != first,
-                   "the game stopped after the error report")
+        check(self.game_shot().region(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT) != first,
+              "the game stopped after the error report")
         self.focus_comes_back(self.window, "error report")
         self.press_up_moves("after the error report")
 
@@ -367,13 +267,13 @@ class Game:
         shot = self.game_shot()
         corner = player_corner(shot)
         expected = (x + self.offset[0], y + self.offset[1])
-        self.check(corner == expected,
-                   f"after N the square shows at {corner}, the file puts it at {expected}")
+        check(corner == expected,
+              f"after N the square shows at {corner}, the file puts it at {expected}")
         car = colour_in_lane(shot, red, lane)
         # The car drives one pixel a tick from where the file puts it.
-        self.check(car and position <= car[0] <= position + 60,
-                   f"after N the red car of lane {lane} shows at {car}, "
-                   f"the file puts it at {position}")
+        check(car and position <= car[0] <= position + 60,
+              f"after N the red car of lane {lane} shows at {car}, "
+              f"the file puts it at {position}")
 
     def reaching_the_top_ends_the_game(self):
         empty = [[] for _ in range(LANES_BY_DIFFICULTY[1])]
@@ -381,10 +281,9 @@ class Game:
         self.write_saved_game(1, 100.0, SIDE - 10.0, empty)
         self.x.keys(self.window, "n")
         box = self.x.wait_window(self.program.pid, END_TITLE)
-        self.check(box, "reaching the top showed no Koniec hry box")
+        check(box, "reaching the top showed no Koniec hry box")
         self.box_over(box, self.window, "Koniec hry box")
-        self.x.keys(box, "Return")
-        self.check(self.x.wait_gone(box, self.program.pid), "the Koniec hry box stayed open")
+        answer(self.x, box, self.program.pid, "Koniec hry box")
         self.alive()
         self.focus_comes_back(self.window, "Koniec hry box")
         # The game stands still now; N with no click goes on from a saved game.
@@ -393,28 +292,28 @@ class Game:
         self.x.press("n")
         corner = player_corner(self.game_shot())
         expected = (x + self.offset[0], y + self.offset[1])
-        self.check(corner == expected,
-                   f"N after the Koniec hry box put the square at {corner}, not {expected}")
+        check(corner == expected,
+              f"N after the Koniec hry box put the square at {corner}, not {expected}")
         self.press_up_moves("after the Koniec hry box")
 
     def rules_show_their_first_line(self):
         self.x.click(self.menu, *RULES_BUTTON)
         rules = self.x.wait_window(self.program.pid, RULES_TITLE)
-        self.check(rules, "Pravidlá hry opened no rules window")
-        self.check(self.x.has_icon(rules), "the rules window has no icon")
+        check(rules, "Pravidlá hry opened no rules window")
+        check(self.x.has_icon(rules), "the rules window has no icon")
         self.placed(rules, RULES_PLACE, "rules window")
         shot = self.x.grab(rules)
         # The first line is a row of solid blocks: near the top, a row of
         # pixels mostly dark, which no line of short words gives.
         darkest = max(sum(1 for x in range(shot.width) if sum(shot.rgb(x, y)) < 200)
                       for y in range(2, 40))
-        self.check(darkest > shot.width // 3, "the first line of the rules is not visible")
+        check(darkest > shot.width // 3, "the first line of the rules is not visible")
         # With a window manager, its key for closing the window in front.
         if self.managed:
             self.x.keys(rules, "alt+F4")
         else:
             self.x.close_window(rules)
-        self.check(self.x.wait_gone(rules, self.program.pid), "the rules window did not close")
+        check(self.x.wait_gone(rules, self.program.pid), "the rules window did not close")
 
     def closing_the_menu_ends_the_program(self):
         # With a window manager, asked of it as a task bar does.
@@ -422,37 +321,8 @@ class Game:
             self.x.run("wmctrl", "-i", "-c", hex(self.menu))
         else:
             self.x.close_window(self.menu)
-        try:
-            self.program.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            raise CheckFailed("closing the menu did not end the program")
-        self.check(self.program.returncode == 0,
-                   f"the program ended with exit status {self.program.returncode}")
-
-
-def run_steps(steps, x, failure, between=None):
-    """Runs the named steps in order and prints how each went; stops at the
-    first that fails, keeping the screen of that moment in failure. Between
-    two steps, between() may check that the program still runs. Returns the
-    exit status: 0 when every step passed."""
-    for number, (name, step) in enumerate(steps):
-        began = time.monotonic()
-        try:
-            step()
-            if between and number + 1 < len(steps):
-                between()
-        except (CheckFailed, ValueError, OSError, subprocess.CalledProcessError,
-                subprocess.TimeoutExpired) as error:
-            x.save_screen(failure)
-            print(f"FAILED: {name}: {error}\nThe screen at that moment: {failure}")
-            return 1
-        print(f"ok   {name} ({time.monotonic() - began:.1f} s)", flush=True)
-    return 0
-
-
-def screen_size(text):
-    width, _, height = text.partition("x")
-    return int(width), int(height)
+        status = wait_end(self.program, 15)
+        check(status == 0, f"the program ended with exit status {status}")
 
 
 def main():

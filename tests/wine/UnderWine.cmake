@@ -10,14 +10,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 get_target_property(QtCoreDll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(KRELVINA_QT_BIN_DIR ${QtCoreDll} DIRECTORY)
-# Debian's wine loader comes without its preloader, which would keep the low
-# addresses wine needs free. The loader is linked at 0x7d000000 and Linux
-# starts its heap at random within 1 GB above it, so about one start in 5000
-# put the heap over the page wine maps at 0x7ffe0000 for the shared user
-# data: wine ended at once with status 1 and, with its messages off, said
-# nothing. Every wine test starts without address randomisation, which keeps
-# the heap right after the loader; the programs wine starts inherit that.
-set(KRELVINA_WINE_LAUNCHER setarch --addr-no-randomize)
+# Every wine test starts without address randomisation, which Debian's wine
+# needs (no_random_addresses.sh says why); the programs wine starts inherit it.
+set(KRELVINA_WINE_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/no_random_addresses.sh)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${KRELVINA_WINE_LAUNCHER} ${CMAKE_CURRENT_LIST_DIR}/run.sh
                                   ${KRELVINA_QT_BIN_DIR} ${KRELVINA_RUNTIME_DIR})
 # Qt's offscreen platform on Windows knows no font of its own: the test

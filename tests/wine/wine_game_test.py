@@ -27,11 +27,13 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from game_facts import (  # noqa: E402
-    DATA_FILES, LANES_BY_DIFFICULTY, MENU_PLACE, PLAYER_START, SAVE_FILE, START_BUTTON,
+    DATA_FILES, LANES_BY_DIFFICULTY, MENU_PLACE, PLAYER_START, SAVE_FILE, START_BUTTON, STEP,
     decode_saved_game, encode_saved_game)
-from installed_game_test import (  # noqa: E402
-    END_TITLE, GAME_TITLE, MENU_TITLE, REPORT_TITLE, STEP, CheckFailed, choose_and_start,
-    lanes_with_cars, light_pictures, player_corner, read_bmp, run_steps, wheel_line)
+from game_screen import (  # noqa: E402
+    END_TITLE, GAME_TITLE, MENU_TITLE, answer, choose_and_start, error_report, lanes_seen,
+    light_pictures, player_corner, read_bmp, wheel_line)
+from steps import CheckFailed, check, run_steps, wait_end  # noqa: E402
+from wine_prefix import WinePrefix  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 # Windows places a window by its frame: the client area opens below the
@@ -45,6 +47,15 @@ READ_ONLY_SAVE = ("Hru sa nedá uložiť do súboru „ulozenahra.dat“: chýba
                   "doň alebo do jeho priečinka. Predtým uložená hra zostala, ako bola.")
 # Who runs the programs when the test is started as root.
 USER = "krelvina-test"
+
+
+def folder_arguments(usage, *more):
+    """The command line's --program, --runtime and --data, which
+    prepare_folder takes, and the more options named, all required."""
+    parser = argparse.ArgumentParser(usage=usage)
+    for name in ("--program", "--runtime", "--data", *more):
+        parser.add_argument(name, required=True)
+    return parser.parse_args()
 
 
 def prepare_folder(arguments, folder, with_program):
@@ -74,18 +85,18 @@ class Unprivileged:
             entry = pwd.getpwnam(USER)
             self.uid, self.gid = entry.pw_uid, entry.pw_gid
             self.name = USER
+            # setpriv keeps the process id, by which the program's windows
+            # are found, and drops root's capabilities with its user id.
+            self.launcher = ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}",
+                             "--clear-groups", "--"]
         else:
             self.uid, self.gid = os.geteuid(), os.getegid()
             self.name = pwd.getpwuid(self.uid).pw_name
+            self.launcher = []
 
     def command(self, command):
-        """The command run as the user. setpriv keeps the process id, by
-        which the program's windows are found, and drops root's capabilities
-        with its user id."""
-        if not self.root:
-            return command
-        return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups",
-                "--"] + command
+        """The command run as the user."""
+        return self.launcher + command
 
     def env(self, env, home):
         """env for the user, with a home of its own; root's session folders
@@ -115,10 +126,6 @@ class Player:
         self.menu = self.window = None
         self.offset = None
 
-    def check(self, condition, what):
-        if not condition:
-            raise CheckFailed(what)
-
     def windows(self, title=None):
         return self.x.windows(self.process.pid, title)
 
@@ -126,33 +133,33 @@ class Player:
         return self.x.wait_window(self.process.pid, title, seconds)
 
     def alive(self):
-        self.check(self.process.poll() is None,
-                   f"the program ended (exit status {self.process.returncode})")
+        check(self.process.poll() is None,
+              f"the program ended (exit status {self.process.returncode})")
 
     def game_shot(self):
         return self.x.grab(self.window)
 
     def wait_menu(self):
         self.menu = self.wait_window(MENU_TITLE, 60)
-        self.check(self.menu, "the menu window did not appear")
+        check(self.menu, "the menu window did not appear")
 
     def start_game(self, difficulty):
         choose_and_start(self.x, self.menu, difficulty)
         self.window = self.wait_window(GAME_TITLE)
-        self.check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
+        check(self.window, f"ŠTART at difficulty {difficulty} opened no game window")
         corner = player_corner(self.game_shot())
-        self.check(corner, "no yellow square in the game window")
+        check(corner, "no yellow square in the game window")
         self.offset = (corner[0] - PLAYER_START[0], corner[1] - PLAYER_START[1])
 
     def square(self):
         """Where the square is in the game's own coordinates."""
         corner = player_corner(self.game_shot())
-        self.check(corner, "no yellow square in the game window")
+        check(corner, "no yellow square in the game window")
         return (corner[0] - self.offset[0], corner[1] - self.offset[1])
 
     def saved(self):
         path = os.path.join(self.folder, SAVE_FILE)
-        self.check(os.path.isfile(path), f"no saved game in {self.folder}")
+        check(os.path.isfile(path), f"no saved game in {self.folder}")
         with open(path, "rb") as saved:
             return saved.read()
 
@@ -177,16 +184,7 @@ class Player:
         box on Linux copies nothing, and its text is empty here. The
         clipboard is emptied first: another program's text, which wine keeps
         after that program ends, is never taken for this report's."""
-        report = None
-        deadline = time.monotonic() + 15
-        while report is None and time.monotonic() < deadline:
-            fresh = set(self.windows()) - known
-            report = min(fresh) if fresh else None
-            time.sleep(0.2)
-        self.check(report, "no error report appeared")
-        time.sleep(0.5)
-        self.check(self.x.title(report) == REPORT_TITLE,
-                   f"the report is titled {self.x.title(report)!r}, not {REPORT_TITLE!r}")
+        report = error_report(self.x, self.process.pid, known, 15, "no error report appeared")
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.x.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
         self.x.keys(report, "ctrl+c")
@@ -194,23 +192,29 @@ class Player:
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.x.env,
                                 capture_output=True, timeout=10).stdout.decode("utf-8")
         # Its default button goes on with the program.
-        self.x.keys(report, "Return")
-        self.check(self.x.wait_gone(report, self.process.pid), "the error report stayed open")
+        answer(self.x, report, self.process.pid, "error report")
         return copied.replace("\r\n", "\n")
 
     def close(self):
         """Closes the game window, if open, then the menu; the exit status."""
         if self.window:
             self.x.close_window(self.window)
-            self.check(self.x.wait_gone(self.window, self.process.pid),
-                       "the game window did not close")
+            check(self.x.wait_gone(self.window, self.process.pid),
+                  "the game window did not close")
             self.window = None
         self.x.close_window(self.menu)
-        try:
-            self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            raise CheckFailed("closing the menu did not end the program")
-        return self.process.returncode
+        return wait_end(self.process, 30)
+
+    def hit_by_a_car(self):
+        """Loads a game at Ťažká with a car driving across the square's place
+        and returns the Koniec hry box that ends it."""
+        lane, x = 3, 200.0
+        lanes = [[] for _ in range(LANES_BY_DIFFICULTY[2])]
+        lanes[lane].append((0x0000FF, int(x) - 20, 1))
+        self.load(encode_saved_game(2, x, float(wheel_line(lane)), lanes))
+        box = self.wait_window(END_TITLE, 30)
+        check(box, "a car on the square showed no Koniec hry box")
+        return box
 
     def kill(self):
         if self.process.poll() is None:
@@ -238,9 +242,9 @@ class WineGame:
         self.user.own(os.path.dirname(self.linux_program))
         self.road = read_bmp(os.path.join(arguments.data, "draha.bmp"))
         self.x = XSession()
-        self.env = dict(self.user.env(self.x.env, home), WINEPREFIX=os.path.join(self.root, "wine"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.env.pop("WINEPATH", None)
+        self.prefix = WinePrefix(os.path.join(self.root, "wine"), self.user.env(self.x.env, home),
+                                 self.user.launcher)
+        self.env = self.prefix.env
         self.linux_env = dict(self.user.env(self.x.env, home), QT_QPA_PLATFORM="xcb")
         self.windows = self.linux = None
 
@@ -263,15 +267,14 @@ class WineGame:
         for player in (self.windows, self.linux):
             if player:
                 player.kill()
-        subprocess.run(self.user.command(["wineserver", "-k"]), env=self.env, check=False)
+        self.prefix.end_server()
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
     # The checks, in the order a player meets them.
 
     def new_prefix(self):
-        subprocess.run(self.user.command(["wineboot", "--init"]), env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
+        self.prefix.boot()
 
     def version_reaches_the_caller(self):
         """--version and --help answer on the output the program was started
@@ -290,12 +293,12 @@ class WineGame:
         self.windows.wait_menu()
         client = self.x.geometry(self.windows.menu)
         w = self.windows
-        w.check(client[2:] == MENU_PLACE[2:4],
-                f"the menu is {client[2]}x{client[3]}, not {MENU_PLACE[2]}x{MENU_PLACE[3]}")
+        check(client[2:] == MENU_PLACE[2:4],
+              f"the menu is {client[2]}x{client[3]}, not {MENU_PLACE[2]}x{MENU_PLACE[3]}")
         below = (client[0] - MENU_PLACE[0], client[1] - MENU_PLACE[1])
-        w.check(below[0] in BORDER and below[1] in TITLE_BAR,
-                f"the menu's client area opened at {client[:2]}: Windows puts the frame at "
-                f"the stored {MENU_PLACE[:2]}, so it lies a border and a title bar below it")
+        check(below[0] in BORDER and below[1] in TITLE_BAR,
+              f"the menu's client area opened at {client[:2]}: Windows puts the frame at "
+              f"the stored {MENU_PLACE[:2]}, so it lies a border and a title bar below it")
         self.windows_title = self.title_as_on_linux(w, "Windows")
 
     def title_as_on_linux(self, player, name):
@@ -304,43 +307,38 @@ class WineGame:
         shot = self.x.grab(player.menu)
         red = [(x, y) for y in range(0, 60) for x in range(shot.width)
                if shot.rgb(x, y) == (255, 0, 0)]
-        player.check(red, f"no red title in the {name} menu")
+        check(red, f"no red title in the {name} menu")
         xs, ys = [x for x, _ in red], [y for _, y in red]
         return (min(xs), min(ys), max(xs), max(ys))
 
     def traffic_light_changes(self):
         frames = light_pictures(self.x, self.windows.menu)
-        self.windows.check(len(frames) >= 3,
-                           f"the traffic light showed {len(frames)} different pictures, not 3")
+        check(len(frames) >= 3,
+              f"the traffic light showed {len(frames)} different pictures, not 3")
 
     def hard_game_shows_road_and_cars(self):
         self.windows.start_game(2)
         expected = set(range(LANES_BY_DIFFICULTY[2]))
-        seen = set()
-        deadline = time.monotonic() + 40
-        while seen != expected and time.monotonic() < deadline:
-            lanes = lanes_with_cars(self.windows.game_shot(), self.road)
-            seen |= lanes
-            time.sleep(0.2)
-        self.windows.check(seen == expected,
-                           f"cars seen in lanes {sorted(seen)} within 40 s, not {sorted(expected)}")
+        seen = lanes_seen(self.windows.game_shot, self.road, expected, 40)
+        check(seen == expected,
+              f"cars seen in lanes {sorted(seen)} within 40 s, not {sorted(expected)}")
 
     def up_moves_one_step(self):
         w = self.windows
         before = w.square()
         w.x.keys(w.window, "Up")
         after = w.square()
-        w.check(after == (before[0], before[1] - STEP),
-                f"Up moved the square from {before} to {after}, not one step of {STEP}")
+        check(after == (before[0], before[1] - STEP),
+              f"Up moved the square from {before} to {after}, not one step of {STEP}")
 
     def s_writes_the_saved_game(self):
         w = self.windows
         w.x.keys(w.window, "s")
         shown = w.square()
         difficulty, x, y, lanes = decode_saved_game(w.saved())
-        w.check(difficulty == 2, f"the saved difficulty is {difficulty}, not 2")
-        w.check((x, y) == shown, f"the saved square is at {(x, y)}, the screen shows {shown}")
-        w.check(len(lanes) == LANES_BY_DIFFICULTY[2], f"{len(lanes)} lanes saved, not 8")
+        check(difficulty == 2, f"the saved difficulty is {difficulty}, not 2")
+        check((x, y) == shown, f"the saved square is at {(x, y)}, the screen shows {shown}")
+        check(len(lanes) == LANES_BY_DIFFICULTY[2], f"{len(lanes)} lanes saved, not 8")
         self.windows_save = w.saved()
 
     def windows_save_loads_in_linux(self):
@@ -348,40 +346,32 @@ class WineGame:
         linux = self.linux
         linux.wait_menu()
         title = self.title_as_on_linux(linux, "Linux")
-        linux.check(all(abs(a - b) <= 2 for a, b in zip(title, self.windows_title)),
-                    f"the title covers {self.windows_title} in the Windows menu and {title} "
-                    f"in the Linux menu: not the same font")
+        check(all(abs(a - b) <= 2 for a, b in zip(title, self.windows_title)),
+              f"the title covers {self.windows_title} in the Windows menu and {title} "
+              f"in the Linux menu: not the same font")
         linux.start_game(2)
         linux.load(self.windows_save)
         _, x, y, _ = decode_saved_game(self.windows_save)
-        linux.check(linux.square() == (x, y),
-                    f"the Linux program put the Windows save's square at {linux.square()}, "
-                    f"not at {(x, y)}")
+        check(linux.square() == (x, y),
+              f"the Linux program put the Windows save's square at {linux.square()}, "
+              f"not at {(x, y)}")
 
     def linux_save_loads_in_windows(self):
         linux = self.linux
         linux.x.keys(linux.window, "Left", "Left", "s")
         linux_save = linux.saved()
         _, x, y, _ = decode_saved_game(linux_save)
-        self.windows.check(linux.close() == 0, "the Linux program did not end with status 0")
+        check(linux.close() == 0, "the Linux program did not end with status 0")
         self.linux = None
         w = self.windows
         w.load(linux_save)
-        w.check(w.square() == (x, y),
-                f"the Windows program put the Linux save's square at {w.square()}, "
-                f"not at {(x, y)}")
+        check(w.square() == (x, y),
+              f"the Windows program put the Linux save's square at {w.square()}, "
+              f"not at {(x, y)}")
 
     def a_car_hit_ends_the_game(self):
         w = self.windows
-        lane, x = 3, 200.0
-        lanes = [[] for _ in range(LANES_BY_DIFFICULTY[2])]
-        # A car across the square's place, driving on.
-        lanes[lane].append((0x0000FF, int(x) - 20, 1))
-        w.load(encode_saved_game(2, x, float(wheel_line(lane)), lanes))
-        box = w.wait_window(END_TITLE, 15)
-        w.check(box, "a car on the square showed no Koniec hry box")
-        w.x.keys(box, "Return")
-        w.check(w.x.wait_gone(box, w.process.pid), "the Koniec hry box stayed open")
+        answer(w.x, w.hit_by_a_car(), w.process.pid, "Koniec hry box")
 
     def missing_road_is_reported_as_on_linux(self):
         texts = {}
@@ -396,14 +386,14 @@ class WineGame:
                 player.x.click(player.menu, *START_BUTTON)
                 texts[name] = player.report_text(known)
                 player.alive()
-                player.check(player.close() == 0,
-                             f"the {name} program did not end with status 0")
+                check(player.close() == 0,
+                      f"the {name} program did not end with status 0")
             finally:
                 player.kill()
         # Both programs word it with the game's own texts; only the Windows
         # box gives its text away.
-        self.windows.check(MISSING_ROAD in texts["Windows"],
-                           f"the Windows report says {texts['Windows']!r}")
+        check(MISSING_ROAD in texts["Windows"],
+              f"the Windows report says {texts['Windows']!r}")
 
     def read_only_folder_keeps_the_old_save(self):
         """S in a folder the player may not write to is reported by both
@@ -427,31 +417,27 @@ class WineGame:
                 player.x.keys(player.window, "s")
                 texts[name] = player.report_text(known)
                 player.alive()
-                player.check(player.saved() == old,
-                             f"the {name} program changed the earlier save")
+                check(player.saved() == old,
+                      f"the {name} program changed the earlier save")
                 after = sorted(os.listdir(folder))
-                player.check(after == before,
-                             f"the {name} program left {sorted(set(after) - set(before))} "
-                             f"in the read-only folder")
-                player.check(player.close() == 0,
-                             f"the {name} program did not end with status 0")
+                check(after == before,
+                      f"the {name} program left {sorted(set(after) - set(before))} "
+                      f"in the read-only folder")
+                check(player.close() == 0,
+                      f"the {name} program did not end with status 0")
             finally:
                 player.kill()
                 os.chmod(folder, 0o755)
-        self.windows.check(READ_ONLY_SAVE in texts["Windows"],
-                           f"the Windows report says {texts['Windows']!r}")
+        check(READ_ONLY_SAVE in texts["Windows"],
+              f"the Windows report says {texts['Windows']!r}")
 
     def closing_the_menu_ends_the_program(self):
         status = self.windows.close()
-        self.windows.check(status == 0, f"the program ended with exit status {status}")
+        check(status == 0, f"the program ended with exit status {status}")
 
 
 def main():
-    parser = argparse.ArgumentParser(usage=__doc__)
-    for name in ("--program", "--runtime", "--data", "--linux-program"):
-        parser.add_argument(name, required=True)
-    arguments = parser.parse_args()
-    game = WineGame(arguments)
+    game = WineGame(folder_arguments(__doc__, "--linux-program"))
     steps = [
         ("a fresh wine prefix", game.new_prefix),
         ("--version and --help reach the caller", game.version_reaches_the_caller),

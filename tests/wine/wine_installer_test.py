@@ -21,18 +21,14 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from game_facts import DIFFICULTY_BOX, SAVE_FILE, START_BUTTON, decode_saved_game  # noqa: E402
-from installed_game_test import (  # noqa: E402
-    GAME_TITLE, MENU_TITLE, CheckFailed, player_corner, run_steps)
+from game_facts import SAVE_FILE, decode_saved_game  # noqa: E402
+from game_screen import GAME_TITLE, MENU_TITLE, choose_and_start, player_corner  # noqa: E402
+from steps import CheckFailed, check, run_steps, wait_for  # noqa: E402
+from wine_prefix import WinePrefix  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Krelvina"
 SHORTCUT = "Microsoft/Windows/Start Menu/Programs/Krelvina.lnk"
-
-
-def check(condition, what):
-    if not condition:
-        raise CheckFailed(what)
 
 
 def shortcut_fields(data):
@@ -87,9 +83,8 @@ class Wine:
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="krelvina-setup-")
         self.x = XSession()
-        self.env = dict(self.x.env, WINEPREFIX=os.path.join(self.root, "wine"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.env.pop("WINEPATH", None)
+        self.prefix = WinePrefix(os.path.join(self.root, "wine"), self.x.env)
+        self.env = self.prefix.env
         self.games = []
 
     def run(self, *arguments, timeout=120):
@@ -160,9 +155,7 @@ class Wine:
         menu = self.window(MENU_TITLE)
         check(menu, "the game's menu did not appear")
         to_menu = time.monotonic() - began
-        self.x.click(menu, *DIFFICULTY_BOX)
-        self.x.keys(menu, "Up", "Up", "Up")
-        self.x.click(menu, *START_BUTTON)
+        choose_and_start(self.x, menu, 0)
         game = self.window(GAME_TITLE, 20)
         check(game, "ŠTART opened no game window")
         check(player_corner(self.x.grab(game)), "no yellow square in the game window")
@@ -183,18 +176,9 @@ class Wine:
             if game.poll() is None:
                 game.kill()
                 game.wait()
-        # Wine's helper processes would hold the test's output open.
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=60)
+        self.prefix.end_server()
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
-
-
-def wait_for(condition, seconds=30):
-    deadline = time.monotonic() + seconds
-    while not condition() and time.monotonic() < deadline:
-        time.sleep(0.2)
-    return condition()
 
 
 class InstallerTest:
@@ -204,8 +188,7 @@ class InstallerTest:
         self.installed = self.saved = None
 
     def new_prefix(self):
-        subprocess.run(["wineboot", "--init"], env=self.wine.env, check=True, timeout=240,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wine.prefix.boot()
         _, self.local = self.wine.folder("LOCALAPPDATA")
         _, self.roaming = self.wine.folder("APPDATA")
         self.installed = os.path.join(self.local, "Programs", "Krelvina")

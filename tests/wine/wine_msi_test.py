@@ -20,12 +20,12 @@ import subprocess
 import sys
 import time
 
-from wine_installer_test import SHORTCUT, Wine, check, saved_in_the_players_folder, wait_for
+from wine_installer_test import SHORTCUT, Wine, saved_in_the_players_folder
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from game_facts import SAVE_FILE  # noqa: E402
-from installed_game_test import run_steps  # noqa: E402
+from steps import check, run_steps, wait_for  # noqa: E402
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PLAYERS_UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -55,8 +55,7 @@ class MsiTest:
         self.saved = None
 
     def new_prefix(self):
-        subprocess.run(["wineboot", "--init"], env=self.wine.env, check=True, timeout=240,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wine.prefix.boot()
         _, program_files = self.wine.folder("ProgramFiles")
         _, common = self.wine.folder("ProgramData")
         _, roaming = self.wine.folder("APPDATA")

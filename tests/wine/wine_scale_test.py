@@ -18,7 +18,6 @@ Usage: wine_scale_test.py --program EXE --runtime FOLDER --data FOLDER --shots F
 On a failure it says which check failed and keeps a picture of the screen at
 that moment (wine-scale-failure.png in the folder it was started from)."""
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -29,11 +28,13 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from game_facts import (  # noqa: E402
-    GAME_IMAGE, GAME_PLACE, LANES_BY_DIFFICULTY, LIGHT, MENU_PLACE, RULES_BUTTON, RULES_PLACE,
-    SAVE_FILE, decode_saved_game, encode_saved_game)
-from installed_game_test import (  # noqa: E402
-    END_TITLE, RULES_TITLE, STEP, CheckFailed, run_steps, wheel_line)
-from wine_game_test import BORDER, TITLE_BAR, Player, prepare_folder  # noqa: E402
+    GAME_IMAGE, GAME_PLACE, LIGHT, MENU_PLACE, RULES_BUTTON, RULES_PLACE, SAVE_FILE, STEP,
+    decode_saved_game)
+from game_screen import RULES_TITLE, answer  # noqa: E402
+from steps import check, run_steps, wait_for  # noqa: E402
+from wine_game_test import (  # noqa: E402
+    BORDER, TITLE_BAR, Player, folder_arguments, prepare_folder)
+from wine_prefix import WinePrefix  # noqa: E402
 from xsession import Picture, XSession  # noqa: E402
 
 SCREENS = ((1366, 768), (1920, 1080), (2560, 1440))
@@ -140,10 +141,6 @@ class Case:
         self.scale = None
         self.margins = None
 
-    def check(self, condition, what):
-        if not condition:
-            raise CheckFailed(what)
-
     def start(self):
         self.test.set_scale(self.dpi, self.work_area)
         # The scale is known once the menu is seen; until then clicks and
@@ -152,19 +149,19 @@ class Case:
         self.player.wait_menu()
         menu = self.x.geometry(self.player.menu)
         self.scale = menu[2] // MENU_PLACE[2]
-        self.check(self.scale >= 1 and menu[2:] == (MENU_PLACE[2] * self.scale,
-                                                    MENU_PLACE[3] * self.scale),
-                   f"the menu is {menu[2]}x{menu[3]} screen pixels: not a whole number of "
-                   f"them for each of its {MENU_PLACE[2]}x{MENU_PLACE[3]}")
+        check(self.scale >= 1 and menu[2:] == (MENU_PLACE[2] * self.scale,
+                                               MENU_PLACE[3] * self.scale),
+              f"the menu is {menu[2]}x{menu[3]} screen pixels: not a whole number of "
+              f"them for each of its {MENU_PLACE[2]}x{MENU_PLACE[3]}")
         self.player.x = ScaledX(self.x, self.scale)
         # Windows puts the frame's corner at the stored place: the client
         # area lies a border and a title bar, both scaled, beside and below.
         border = menu[0] - MENU_PLACE[0] * self.scale
         title = menu[1] - MENU_PLACE[1] * self.scale
         ratio = self.dpi / UNSCALED
-        self.check(border in range(int(BORDER.stop * ratio))
-                   and title in range(TITLE_BAR.start, int(TITLE_BAR.stop * ratio)),
-                   f"the menu's client area opened {border}, {title} from its stored place")
+        check(border in range(int(BORDER.stop * ratio))
+              and title in range(TITLE_BAR.start, int(TITLE_BAR.stop * ratio)),
+              f"the menu's client area opened {border}, {title} from its stored place")
         self.margins = (border, title)
         self.within_work_area("the menu", self.player.menu)
 
@@ -176,35 +173,25 @@ class Case:
     def within_work_area(self, name, window):
         left, top, width, height = self.frame(window)
         area = self.work_area
-        self.check(area[0] <= left and left + width <= area[0] + area[2] and area[1] <= top
-                   and top + height <= area[1] + area[3],
-                   f"{name}'s frame at {left},{top} {width}x{height} leaves the work area "
-                   f"{area[2]}x{area[3]}")
+        check(area[0] <= left and left + width <= area[0] + area[2] and area[1] <= top
+              and top + height <= area[1] + area[3],
+              f"{name}'s frame at {left},{top} {width}x{height} leaves the work area "
+              f"{area[2]}x{area[3]}")
 
     def scale_is_the_largest_that_fits(self):
         """A whole number of screen pixels per pixel, not more than the
         screen's scale, and one more would not let the game window fit."""
         screen_scale = self.dpi // UNSCALED
-        self.check(self.scale <= screen_scale,
-                   f"{self.scale} screen pixels per pixel, more than the screen's scale")
+        check(self.scale <= screen_scale,
+              f"{self.scale} screen pixels per pixel, more than the screen's scale")
         if self.scale < screen_scale:
             border, title = self.margins
             larger = self.scale + 1
             height = GAME_PLACE[3] * larger + title + border
             width = GAME_PLACE[2] * larger + 2 * border
-            self.check(height > self.work_area[3] or width > self.work_area[2],
-                       f"drawn at {self.scale} screen pixels per pixel, though the game "
-                       f"window would fit at {larger} ({width}x{height})")
-
-    @staticmethod
-    def soon(look, done, seconds=10):
-        """What look() sees once done() holds of it, or at the time limit."""
-        deadline = time.monotonic() + seconds
-        seen = look()
-        while not done(seen) and time.monotonic() < deadline:
-            time.sleep(0.2)
-            seen = look()
-        return seen
+            check(height > self.work_area[3] or width > self.work_area[2],
+                  f"drawn at {self.scale} screen pixels per pixel, though the game "
+                  f"window would fit at {larger} ({width}x{height})")
 
     def painted(self, name, window, colour):
         """The window's picture once it has painted itself: a window is
@@ -216,8 +203,8 @@ class Case:
             share = shot.pixels.count(bytes(colour)) * 3 / len(shot.pixels)
             if share >= PAINTED:
                 return shot
-            self.check(time.monotonic() < deadline,
-                       f"{name} is {share:.0%} {colour}, not at least {PAINTED:.0%}")
+            check(time.monotonic() < deadline,
+                  f"{name} is {share:.0%} {colour}, not at least {PAINTED:.0%}")
             time.sleep(0.2)
 
     def menu_as_at_100(self):
@@ -238,17 +225,17 @@ class Case:
         for axis, along in enumerate(("row", "column")):
             extra = seen[axis] - widened(expected_faint[axis])
             missing = expected[axis] - widened(seen_faint[axis])
-            self.check(not extra and not missing,
-                       f"{name}'s text differs from 100 %: {along}s {sorted(extra)[:5]} have "
-                       f"text only here, {sorted(missing)[:5]} only at 100 %")
+            check(not extra and not missing,
+                  f"{name}'s text differs from 100 %: {along}s {sorted(extra)[:5]} have "
+                  f"text only here, {sorted(missing)[:5]} only at 100 %")
 
     def rules_window(self):
         self.player.x.click(self.player.menu, *RULES_BUTTON)
         rules = self.player.wait_window(RULES_TITLE)
-        self.check(rules, "Pravidlá hry opened no rules window")
+        check(rules, "Pravidlá hry opened no rules window")
         geometry = self.x.geometry(rules)
-        self.check(geometry[2:] == (RULES_PLACE[2] * self.scale, RULES_PLACE[3] * self.scale),
-                   f"the rules window is {geometry[2]}x{geometry[3]} screen pixels")
+        check(geometry[2:] == (RULES_PLACE[2] * self.scale, RULES_PLACE[3] * self.scale),
+              f"the rules window is {geometry[2]}x{geometry[3]} screen pixels")
         self.within_work_area("the rules window", rules)
         self.rules = rules
         shot = self.painted("the rules window", rules, PAGE_WHITE)
@@ -262,8 +249,8 @@ class Case:
         player.start_game(2)
         self.within_work_area("the game window", player.window)
         geometry = self.x.geometry(player.window)
-        self.check(geometry[2:] == (GAME_PLACE[2] * self.scale, GAME_PLACE[3] * self.scale),
-                   f"the game window is {geometry[2]}x{geometry[3]} screen pixels")
+        check(geometry[2:] == (GAME_PLACE[2] * self.scale, GAME_PLACE[3] * self.scale),
+              f"the game window is {geometry[2]}x{geometry[3]} screen pixels")
 
     def keep_screen(self, what):
         self.x.save_screen(os.path.join(self.test.shots_folder,
@@ -272,8 +259,8 @@ class Case:
     def picture_in_whole_blocks(self):
         shot = self.x.grab(self.player.window)
         unlike = first_unlike_block(shot, self.scale, GAME_IMAGE[2], GAME_IMAGE[3])
-        self.check(unlike is None,
-                   f"the game's pixel {unlike} is not one colour on the screen: blurred")
+        check(unlike is None,
+              f"the game's pixel {unlike} is not one colour on the screen: blurred")
 
     def game_reads_its_own_picture(self):
         """A step moves the square by one step of the picture, the saved
@@ -283,31 +270,26 @@ class Case:
         before = player.square()
         player.x.keys(player.window, "Up", "s")
         # On a loaded machine the window may show the step a while later.
-        after = self.soon(lambda: player.square(), lambda square: square != before)
-        self.check(after == (before[0], before[1] - STEP),
-                   f"Up moved the square from {before} to {after}")
+        wait_for(lambda: player.square() != before, 10)
+        after = player.square()
+        check(after == (before[0], before[1] - STEP),
+              f"Up moved the square from {before} to {after}")
         saved = os.path.join(player.folder, SAVE_FILE)
-        self.soon(lambda: os.path.isfile(saved), bool)
+        wait_for(lambda: os.path.isfile(saved), 10)
         _, x, y, _ = decode_saved_game(player.saved())
-        self.check((x, y) == after, f"the square is saved at {(x, y)}, shown at {after}")
-        lane, x = 3, 200.0
-        lanes = [[] for _ in range(LANES_BY_DIFFICULTY[2])]
-        lanes[lane].append((0x0000FF, int(x) - 20, 1))
-        player.load(encode_saved_game(2, x, float(wheel_line(lane)), lanes))
-        box = player.wait_window(END_TITLE, 30)
-        self.check(box, "a car on the square showed no Koniec hry box")
+        check((x, y) == after, f"the square is saved at {(x, y)}, shown at {after}")
+        box = player.hit_by_a_car()
         self.within_work_area("the Koniec hry box", box)
-        player.x.keys(box, "Return")
-        self.check(self.x.wait_gone(box, player.process.pid), "the Koniec hry box stayed open")
+        answer(self.x, box, player.process.pid, "Koniec hry box")
 
     def close_rules(self):
         self.x.close_window(self.rules)
-        self.check(self.x.wait_gone(self.rules, self.player.process.pid),
-                   "the rules window did not close")
+        check(self.x.wait_gone(self.rules, self.player.process.pid),
+              "the rules window did not close")
 
     def close(self):
         status = self.player.close()
-        self.check(status == 0, f"the program ended with exit status {status}")
+        check(status == 0, f"the program ended with exit status {status}")
 
 
 class ScaleTest:
@@ -319,7 +301,7 @@ class ScaleTest:
         self.program = os.path.join(self.folder, "krelvina.exe")
         self.shots_folder = arguments.shots
         os.makedirs(self.shots_folder, exist_ok=True)
-        self.x = self.env = self.screen = self.holder = None
+        self.x = self.env = self.screen = self.holder = self.prefix = None
         self.reference = {}
         # Every start, so that what a failed one left running is ended.
         self.cases = []
@@ -327,10 +309,6 @@ class ScaleTest:
     def save_screen(self, path):
         if self.x:
             self.x.save_screen(path)
-
-    def wine(self, *command):
-        subprocess.run(command, env=self.env, check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=240)
 
     def new_screen(self, screen):
         """A fresh X display of the size and a fresh prefix booted on it."""
@@ -341,22 +319,21 @@ class ScaleTest:
         # window's properties when its last client leaves.
         self.holder = subprocess.Popen(["xprop", "-root", "-spy", "_NET_WORKAREA"],
                                        env=self.x.env, stdout=subprocess.DEVNULL)
-        prefix = os.path.join(self.root, f"wine-{screen[0]}x{screen[1]}")
-        self.env = dict(self.x.env, WINEPREFIX=prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.env.pop("WINEPATH", None)
-        self.wine("wineboot", "--init")
+        self.prefix = WinePrefix(os.path.join(self.root, f"wine-{screen[0]}x{screen[1]}"),
+                                 self.x.env)
+        self.env = self.prefix.env
+        self.prefix.boot()
 
     def set_scale(self, dpi, work_area):
         """The scale and the work area the next start sees. Wine reads the
         work area as its server starts, from what a desktop with a panel
         tells X; the scale as each program starts."""
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=60)
+        self.prefix.end_server()
         self.x.run("xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
                    ", ".join(str(value) for value in work_area))
-        self.wine("wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                  "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
 
     def end_screen(self):
         for case in self.cases:
@@ -364,7 +341,7 @@ class ScaleTest:
                 case.player.kill()
         self.cases = []
         if self.x:
-            subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+            self.prefix.end_server()
             self.holder.kill()
             self.holder.wait()
             self.x.close()
@@ -382,7 +359,7 @@ class ScaleTest:
         self.reference["menu"] = case.painted("the menu", case.player.menu, MENU_GREEN)
         case.rules_window()
         case.close_rules()
-        case.check(case.player.close() == 0, "the program did not end with status 0")
+        check(case.player.close() == 0, "the program did not end with status 0")
 
     def run_case(self, dpi):
         case = Case(self, dpi)
@@ -403,11 +380,7 @@ class ScaleTest:
 
 
 def main():
-    parser = argparse.ArgumentParser(usage=__doc__)
-    for name in ("--program", "--runtime", "--data", "--shots"):
-        parser.add_argument(name, required=True)
-    arguments = parser.parse_args()
-    test = ScaleTest(arguments)
+    test = ScaleTest(folder_arguments(__doc__, "--shots"))
     steps = []
     for screen in SCREENS:
         size = f"{screen[0]}x{screen[1]}"
