@@ -432,8 +432,54 @@ async function pickDifficulty(player, difficulty) {
   await player.clickScreen([x, band.top + band.height * (difficulty + 0.5)]);
 }
 
-// Every window whole in the page at each ratio, each road pixel a square of
-// whole device pixels, and clicks landing on what they aim at.
+// Every window whole in the page, each road pixel a square of whole device
+// pixels, and clicks landing on what they aim at, in the menu as it stands.
+async function judgeScale(player) {
+  assert.ok(Number.isInteger(player.menu.unit), `a menu pixel is ${player.menu.unit} device pixels wide`);
+  assertWhole(player, await menuWindow(player), 'menu');
+  // Begun from the keyboard, so that the picture is judged whatever the
+  // mouse does at this scale; the mouse is judged after.
+  await player.press('Tab');
+  await player.press('Tab');
+  await player.press(' ');
+  const road = await player.until('the game window after Space on ŠTART',
+                                  (shot) => player.findRoad(shot));
+  const k = road.unit;
+  assert.ok(Number.isInteger(k), `a road pixel is ${k} device pixels wide`);
+  assert.equal(k, player.menu.unit, 'the road and the menu are drawn at different scales');
+  const shot = await player.shot();
+  // Above the lanes' cars nothing but the road is drawn.
+  const clear = facts.FIRST_WHEEL_LINE - 55;
+  for (let y = 0; y < ROAD.height; y++) {
+    for (let x = 0; x < ROAD.width; x++) {
+      const colour = shot.at(road.x + x * k, road.y + y * k);
+      for (let dy = 0; dy < k; dy++) {
+        for (let dx = 0; dx < k; dx++) {
+          if (shot.at(road.x + x * k + dx, road.y + y * k + dy) !== colour) {
+            assert.fail(`road pixel (${x}, ${y}) is not one colour on its ${k}x${k} device pixels`);
+          }
+        }
+      }
+      if (y < clear && colour !== ROAD.at(x, y)) {
+        assert.fail(`road pixel (${x}, ${y}) shows ${hex(colour)}, the road picture ${hex(ROAD.at(x, y))}`);
+      }
+    }
+  }
+
+  const game = await gameWindow(player, road);
+  assertWhole(player, game, 'game window');
+  await player.clickScreen(game.close);
+  await closes(player, 'the game window closing at a click on its close button', game);
+  await pickDifficulty(player, 2);
+  await player.click(player.menu, facts.START_BUTTON);
+  await player.until('the game window after a click on ŠTART', (shot) => player.findRoad(shot));
+  // The game saved says which difficulty it was started at.
+  await player.press('s');
+  const saved = await player.until('the game saved after S', () => player.savedGame());
+  assert.equal(decodeSavedGame(saved.bytes).difficulty, 2,
+               `the game started after a click on ${DIFFICULTY_NAMES[2]} is not at that difficulty`);
+}
+
 for (const scale of [1, 1.25, 1.5, 2]) {
   for (const [width, height] of [[1280, 720], [1366, 768]]) {
     test(`at ${scale} device pixels to a page pixel in a ${width}x${height} page each road pixel is a ` +
@@ -441,49 +487,19 @@ for (const scale of [1, 1.25, 1.5, 2]) {
       { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
         const player = await start({ scale, width, height });
         await player.open();
-        assert.ok(Number.isInteger(player.menu.unit), `a menu pixel is ${player.menu.unit} device pixels wide`);
-        assertWhole(player, await menuWindow(player), 'menu');
-        // Begun from the keyboard, so that the picture is judged whatever the
-        // mouse does at this scale; the mouse is judged after.
-        await player.press('Tab');
-        await player.press('Tab');
-        await player.press(' ');
-        const road = await player.until('the game window after Space on ŠTART',
-                                        (shot) => player.findRoad(shot));
-        const k = road.unit;
-        assert.ok(Number.isInteger(k), `a road pixel is ${k} device pixels wide`);
-        assert.equal(k, player.menu.unit, 'the road and the menu are drawn at different scales');
-        const shot = await player.shot();
-        // Above the lanes' cars nothing but the road is drawn.
-        const clear = facts.FIRST_WHEEL_LINE - 55;
-        for (let y = 0; y < ROAD.height; y++) {
-          for (let x = 0; x < ROAD.width; x++) {
-            const colour = shot.at(road.x + x * k, road.y + y * k);
-            for (let dy = 0; dy < k; dy++) {
-              for (let dx = 0; dx < k; dx++) {
-                if (shot.at(road.x + x * k + dx, road.y + y * k + dy) !== colour) {
-                  assert.fail(`road pixel (${x}, ${y}) is not one colour on its ${k}x${k} device pixels`);
-                }
-              }
-            }
-            if (y < clear && colour !== ROAD.at(x, y)) {
-              assert.fail(`road pixel (${x}, ${y}) shows ${hex(colour)}, the road picture ${hex(ROAD.at(x, y))}`);
-            }
-          }
-        }
-
-        const game = await gameWindow(player, road);
-        assertWhole(player, game, 'game window');
-        await player.clickScreen(game.close);
-        await closes(player, 'the game window closing at a click on its close button', game);
-        await pickDifficulty(player, 2);
-        await player.click(player.menu, facts.START_BUTTON);
-        await player.until('the game window after a click on ŠTART', (shot) => player.findRoad(shot));
-        // The game saved says which difficulty it was started at.
-        await player.press('s');
-        const saved = await player.until('the game saved after S', () => player.savedGame());
-        assert.equal(decodeSavedGame(saved.bytes).difficulty, 2,
-                     `the game started after a click on ${DIFFICULTY_NAMES[2]} is not at that difficulty`);
+        await judgeScale(player);
       }));
   }
 }
+
+// A page made smaller while it plays: the canvas follows it, so the game
+// window opens whole in what is left, at the same whole scale.
+test('at 1.25 device pixels to a page pixel a page made smaller keeps whole pixels, the windows whole and ' +
+     'clicks hit', { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
+  const player = await start({ scale: 1.25, width: 1366, height: 768 });
+  await player.open();
+  player.viewport = { ...player.viewport, width: 1000, height: 700 };
+  await player.page.setViewport(player.viewport);
+  await player.waitForMenu();
+  await judgeScale(player);
+}));

@@ -5,7 +5,10 @@
 // canvas it draws on is laid out larger than the page by the true ratio over
 // the scale, then shrunk back by a transform: one canvas pixel is then one
 // device pixel, and a pointer's offset on the canvas, which the browser
-// gives in the canvas's own layout, is in Qt's units already.
+// gives in the canvas's own layout, is in Qt's units already. A zoom
+// changes the page's size as well as its ratio: the canvas follows the new
+// ratio, and Qt keeps the scale it started at, as it takes its scale as it
+// starts.
 var KrelvinaScale = {
   // The page's own ratio, read past the one Qt is shown.
   trueRatio: null,
@@ -59,8 +62,8 @@ var KrelvinaScale = {
     };
 
     // Whole device pixels across and down, so that the canvas's pixels
-    // meet the device's exactly; again whenever the page's size or ratio
-    // changes, before Qt, whose handler comes later, reads the size.
+    // meet the device's exactly; again whenever the page's size changes,
+    // before Qt, whose handler comes later, reads the size.
     const fit = () => {
       const box = container.getBoundingClientRect();
       const ratio = KrelvinaScale.ratio();

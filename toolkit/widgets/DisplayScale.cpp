@@ -54,14 +54,11 @@ std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize La
 #ifdef __EMSCRIPTEN__
     // Qt's browser platform starts once in a page, and under a factor of
     // Qt's own it maps the mouse wrongly and blurs pictures: the page is
-    // made to show Qt the whole scale before Qt starts.
-    const qreal Ratio = PageRatio();
+    // made to show Qt the whole scale before Qt starts, and keeps it
+    // whole when the page's ratio changes later.
     QSize Page;
     PageSize(&Page.rwidth(), &Page.rheight());
-    const int Scale = WholeScale(Ratio, Page, LargestWindow);
-    if (Scale != Ratio) {
-        DrawPageAt(Scale);
-    }
+    DrawPageAt(WholeScale(PageRatio(), Page, LargestWindow));
     return std::make_unique<QApplication>(argc, argv);
 #else
     const std::vector<char*> Arguments(argv, argv + argc);
