@@ -54,8 +54,8 @@ std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize La
 #ifdef __EMSCRIPTEN__
     // Qt's browser platform starts once in a page, and under a factor of
     // Qt's own it maps the mouse wrongly and blurs pictures: the page is
-    // made to show Qt the whole scale before Qt starts, and keeps it
-    // whole when the page's ratio changes later.
+    // made to show Qt the whole scale before Qt starts, and its canvas
+    // follows the page's size and ratio after.
     QSize Page;
     PageSize(&Page.rwidth(), &Page.rheight());
     DrawPageAt(WholeScale(PageRatio(), Page, LargestWindow));
