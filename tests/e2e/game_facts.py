@@ -20,9 +20,11 @@ GAME_PLACE = (833, 81, 502, 600, "client")
 RULES_PLACE = (353, 166, 460, 380, "frame")
 
 # Client coordinates of the menu's controls: the middle of each button, a
-# point in the difficulty box's text, and left, top, width, height of the
+# point in the difficulty box's text and one on its arrow, which opens the
+# list of difficulties below the box, and left, top, width, height of the
 # pictures and the title.
 DIFFICULTY_BOX = (150, 67)
+DIFFICULTY_ARROW = (214, 67)
 START_BUTTON = (173, 100)
 RESUME_BUTTON = (173, 132)
 RULES_BUTTON = (173, 164)

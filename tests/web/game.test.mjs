@@ -67,7 +67,10 @@ async function fillStorage(player) {
 }
 
 function assertWhole(player, window, what) {
-  const { width, height } = player.viewport;
+  const { deviceScaleFactor } = player.viewport;
+  // The page's size in device pixels, as the screenshots are.
+  const [width, height] = [player.viewport.width, player.viewport.height].map(
+    (size) => Math.floor(size * deviceScaleFactor));
   const { frame } = window;
   assert.ok(window.whole, `the ${what}'s frame ${JSON.stringify(frame)} does not show whole`);
   assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
@@ -411,48 +414,92 @@ for (const [way, leave] of LEAVING) {
     }));
 }
 
-// At a fraction the browser build draws at the browser's own scale: Qt 6.4's
-// browser platform, given a factor of Qt's own to reach a whole scale, mapped
-// the mouse wrongly (ŠTART could not be clicked). Those rows are known to
-// fail until it can be given one.
-const FRACTION = 'the browser build cannot yet draw at a whole scale under a fractional ratio';
-for (const scale of [1, 1.25, 1.5, 2]) {
-  test(`at ${scale} device pixels to a page pixel each road pixel is a square of whole device pixels, and clicks hit`,
-    { timeout: 5 * MINUTES, todo: Number.isInteger(scale) ? false : FRACTION }, (t) => playing(t, async (start) => {
-      const player = await start({ scale });
-      await player.open();
-      // Begun from the keyboard, so that the picture is judged whatever the
-      // mouse does at this scale; the mouse is judged after.
-      await player.press('Tab');
-      await player.press('Tab');
-      await player.press(' ');
-      const road = await player.until('the game window after Space on ŠTART',
-                                      (shot) => player.findRoad(shot));
-      const k = road.unit;
-      assert.ok(Number.isInteger(k), `a road pixel is ${k} device pixels wide`);
-      const shot = await player.shot();
-      // Above the lanes' cars nothing but the road is drawn.
-      const clear = facts.FIRST_WHEEL_LINE - 55;
-      for (let y = 0; y < ROAD.height; y++) {
-        for (let x = 0; x < ROAD.width; x++) {
-          const colour = shot.at(road.x + x * k, road.y + y * k);
-          for (let dy = 0; dy < k; dy++) {
-            for (let dx = 0; dx < k; dx++) {
-              if (shot.at(road.x + x * k + dx, road.y + y * k + dy) !== colour) {
-                assert.fail(`road pixel (${x}, ${y}) is not one colour on its ${k}x${k} device pixels`);
-              }
-            }
-          }
-          if (y < clear && colour !== ROAD.at(x, y)) {
-            assert.fail(`road pixel (${x}, ${y}) shows ${hex(colour)}, the road picture ${hex(ROAD.at(x, y))}`);
+// The difficulty picked with the mouse in the list the box's arrow opens:
+// the list's rows are as tall as the band that marks the chosen one.
+async function pickDifficulty(player, difficulty) {
+  const { menu } = player;
+  await player.click(menu, facts.DIFFICULTY_ARROW);
+  // A column of the list right of the names, below the box's text.
+  const x = menu.x + (facts.DIFFICULTY_ARROW[0] - 14) * menu.unit;
+  const blue = (c) => (c & 0xff) > (c >> 16) + 60 && (c & 0xff) > ((c >> 8) & 0xff) + 20;
+  const band = await player.until('the list of difficulties under the box\'s arrow', (shot) => {
+    let top = menu.y + facts.DIFFICULTY_BOX[1] * menu.unit;
+    while (top < menu.y + menu.height && !blue(shot.at(x, top))) top++;
+    let bottom = top;
+    while (bottom < menu.y + menu.height && blue(shot.at(x, bottom))) bottom++;
+    return bottom - top >= 8 * menu.unit && { top, height: bottom - top };
+  });
+  await player.clickScreen([x, band.top + band.height * (difficulty + 0.5)]);
+}
+
+// Every window whole in the page, each road pixel a square of whole device
+// pixels, and clicks landing on what they aim at, in the menu as it stands.
+async function judgeScale(player) {
+  assert.ok(Number.isInteger(player.menu.unit), `a menu pixel is ${player.menu.unit} device pixels wide`);
+  assertWhole(player, await menuWindow(player), 'menu');
+  // Begun from the keyboard, so that the picture is judged whatever the
+  // mouse does at this scale; the mouse is judged after.
+  await player.press('Tab');
+  await player.press('Tab');
+  await player.press(' ');
+  const road = await player.until('the game window after Space on ŠTART',
+                                  (shot) => player.findRoad(shot));
+  const k = road.unit;
+  assert.ok(Number.isInteger(k), `a road pixel is ${k} device pixels wide`);
+  assert.equal(k, player.menu.unit, 'the road and the menu are drawn at different scales');
+  const shot = await player.shot();
+  // Above the lanes' cars nothing but the road is drawn.
+  const clear = facts.FIRST_WHEEL_LINE - 55;
+  for (let y = 0; y < ROAD.height; y++) {
+    for (let x = 0; x < ROAD.width; x++) {
+      const colour = shot.at(road.x + x * k, road.y + y * k);
+      for (let dy = 0; dy < k; dy++) {
+        for (let dx = 0; dx < k; dx++) {
+          if (shot.at(road.x + x * k + dx, road.y + y * k + dy) !== colour) {
+            assert.fail(`road pixel (${x}, ${y}) is not one colour on its ${k}x${k} device pixels`);
           }
         }
       }
+      if (y < clear && colour !== ROAD.at(x, y)) {
+        assert.fail(`road pixel (${x}, ${y}) shows ${hex(colour)}, the road picture ${hex(ROAD.at(x, y))}`);
+      }
+    }
+  }
 
-      const game = await gameWindow(player, road);
-      await player.clickScreen(game.close);
-      await closes(player, 'the game window closing at a click on its close button', game);
-      await player.click(player.menu, facts.START_BUTTON);
-      await player.until('the game window after a click on ŠTART', (shot) => player.findRoad(shot));
-    }));
+  const game = await gameWindow(player, road);
+  assertWhole(player, game, 'game window');
+  await player.clickScreen(game.close);
+  await closes(player, 'the game window closing at a click on its close button', game);
+  await pickDifficulty(player, 2);
+  await player.click(player.menu, facts.START_BUTTON);
+  await player.until('the game window after a click on ŠTART', (shot) => player.findRoad(shot));
+  // The game saved says which difficulty it was started at.
+  await player.press('s');
+  const saved = await player.until('the game saved after S', () => player.savedGame());
+  assert.equal(decodeSavedGame(saved.bytes).difficulty, 2,
+               `the game started after a click on ${DIFFICULTY_NAMES[2]} is not at that difficulty`);
 }
+
+for (const scale of [1, 1.25, 1.5, 2]) {
+  for (const [width, height] of [[1280, 720], [1366, 768]]) {
+    test(`at ${scale} device pixels to a page pixel in a ${width}x${height} page each road pixel is a ` +
+         'square of whole device pixels, the windows stand whole and clicks hit',
+      { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
+        const player = await start({ scale, width, height });
+        await player.open();
+        await judgeScale(player);
+      }));
+  }
+}
+
+// A page made smaller while it plays: the canvas follows it, so the game
+// window opens whole in what is left, at the same whole scale.
+test('at 1.25 device pixels to a page pixel a page made smaller keeps whole pixels, the windows whole and ' +
+     'clicks hit', { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
+  const player = await start({ scale: 1.25, width: 1366, height: 768 });
+  await player.open();
+  player.viewport = { ...player.viewport, width: 1000, height: 700 };
+  await player.page.setViewport(player.viewport);
+  await player.waitForMenu();
+  await judgeScale(player);
+}));

@@ -6,9 +6,18 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+// The page's side is BrowserScale.js.
+EM_JS(double, PageRatio, (), { return KrelvinaScale.ratio(); });
+EM_JS(void, PageSize, (int* Width, int* Height), { KrelvinaScale.deviceSize(Width, Height); });
+EM_JS(void, DrawPageAt, (int Scale), { KrelvinaScale.use(Scale); });
+#else
 bool UserChoseScale() {
     for (const char* Name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                              "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
@@ -43,10 +52,13 @@ int WholeScale(qreal ScreenScale, QSize Available, QSize Window) {
 
 std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize LargestWindow) {
 #ifdef __EMSCRIPTEN__
-    // Qt's browser platform starts once in a page, and with a factor of
-    // Qt's own it maps the mouse wrongly and blurs pictures: the browser's
-    // own scale is used as it is.
-    (void)LargestWindow;
+    // Qt's browser platform starts once in a page, and under a factor of
+    // Qt's own it maps the mouse wrongly and blurs pictures: the page is
+    // made to show Qt the whole scale before Qt starts, and its canvas
+    // follows the page's size and ratio after.
+    QSize Page;
+    PageSize(&Page.rwidth(), &Page.rheight());
+    DrawPageAt(WholeScale(PageRatio(), Page, LargestWindow));
     return std::make_unique<QApplication>(argc, argv);
 #else
     const std::vector<char*> Arguments(argv, argv + argc);

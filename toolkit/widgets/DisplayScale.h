@@ -10,7 +10,8 @@ class QApplication;
 // 150 % shows the windows as at 100 %, one set to 200 % at 200 %. Where the
 // largest window, framed, would not fit the screen's available area at that
 // scale, the largest whole scale at which it fits is used instead, at least
-// 1. A scale the user asks Qt for in its environment is kept as asked.
+// 1. A scale the user asks Qt for in its environment is kept as asked. In
+// the browser the page's device pixel ratio and size stand for the screen's.
 // argc and argv as given to main: Qt takes its own options out of them.
 // Room around a window's client area for its title bar and borders, at a
 // screen scale of 1: Windows draws about 31 and 8 pixels, and a window that
