@@ -84,6 +84,7 @@ function offerSavedGame(program) {
   const buttons = [document.getElementById('download-save'), document.getElementById('take-in-save')];
   const busy = async (action) => {
     buttons.forEach((button) => { button.disabled = true; });
+    saveStatus('');
     try {
       await action();
     } finally {

@@ -178,8 +178,9 @@ TEST_F(TSavedGameTest, FileTakenInThatCannotBeSavedIsReportedAsASave) {
     fs::create_directory(SaveFileName);
     NewGame(0);
     try {
-        TakeInSaveFile(FromHex("00000000 0000000000606D40 0000000000C08240 00000000 00000000 00000000"),
-                       Bounds());
+        TakeInSaveFile(
+            FromHex("00000000 0000000000606D40 0000000000C08240 00000000 00000000 00000000"),
+            Bounds());
         ADD_FAILURE() << "taken in";
     } catch (const EInOutError& Error) {
         EXPECT_STREQ(Error.what(), "Hru sa nedá uložiť do súboru „ulozenahra.dat“: je to "

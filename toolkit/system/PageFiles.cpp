@@ -4,8 +4,8 @@
 #include "EventBoundary.h"
 
 #include <QTimer>
-#include <utility>
 #include <emscripten.h>
+#include <utility>
 
 namespace {
 
@@ -13,14 +13,12 @@ TTakeIn TakeIn;
 // The bytes of the file the page is handing over.
 std::vector<std::uint8_t> Arriving;
 
-EM_JS(void, TellPageOffered, (const char* Name, const char* Path), {
-    KrelvinaPageFiles.offered(UTF8ToString(Name), UTF8ToString(Path));
-});
+EM_JS(void, TellPageOffered, (const char* Name, const char* Path),
+      { KrelvinaPageFiles.offered(UTF8ToString(Name), UTF8ToString(Path)); });
 
 // A null refusal: the file was taken in.
-EM_JS(void, TellPageAnswer, (int Handover, const char* Refusal), {
-    KrelvinaPageFiles.answered(Handover, Refusal ? UTF8ToString(Refusal) : null);
-});
+EM_JS(void, TellPageAnswer, (int Handover, const char* Refusal),
+      { KrelvinaPageFiles.answered(Handover, Refusal ? UTF8ToString(Refusal) : null); });
 
 } // namespace
 
