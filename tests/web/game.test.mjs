@@ -11,7 +11,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { DIFFICULTY_NAMES, ROAD, ROOT, facts, hex, inside, playing, startGame } from './harness.mjs';
+import {
+  DIFFICULTY_NAMES, ROAD, ROOT, facts, fillStorage, hex, inside, playing, startGame,
+} from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
@@ -45,13 +47,6 @@ function gameWindow(player, road) {
 function menuWindow(player) {
   return player.until('the menu\'s title bar', (shot) => player.windows(shot).find(
     (window) => same(window.client, player.menu)));
-}
-
-// Makes every write to the browser's storage fail, as a full disk does.
-async function fillStorage(player) {
-  const devtools = await player.page.createCDPSession();
-  await devtools.send('Storage.overrideQuotaForOrigin',
-                      { origin: new URL(player.url).origin, quotaSize: 1 });
 }
 
 function assertWhole(player, window, what) {

@@ -474,6 +474,13 @@ export async function startGame(player, difficulty) {
                       (shot) => player.findRoad(shot));
 }
 
+// Makes every write to the browser's storage fail, as a full disk does.
+export async function fillStorage(player) {
+  const devtools = await player.page.createCDPSession();
+  await devtools.send('Storage.overrideQuotaForOrigin',
+                      { origin: new URL(player.url).origin, quotaSize: 1 });
+}
+
 function fileName(name) {
   return name.normalize('NFKD').replace(/[\u0300-\u036f]/g, '').replace(/[^A-Za-z0-9._-]+/g, '-')
              .replace(/^-|-$/g, '');

@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ROOT, facts, playing, startGame } from './harness.mjs';
+import { ROOT, facts, fillStorage, playing, startGame } from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
@@ -193,6 +193,26 @@ test('a broken file is refused in the words of a refused N, and the kept save st
         await closeErrorReport(player, `for the file ${name}`);
         assert.deepEqual(await player.savedGame(), kept, `the file ${name} changed the kept save`);
       }
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }));
+
+test('a good file the browser\'s storage refuses is reported as a refused S, and nothing is kept',
+  { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'krelvina-refused-'));
+    try {
+      const player = await start();
+      await player.open();
+      await fillStorage(player);
+      const file = path.join(folder, facts.SAVE_FILE);
+      fs.writeFileSync(file, savedGame());
+      await takeIn(player, file);
+      await saysBeside(player, new RegExp(`^Hru sa nedá uložiť do súboru „${facts.SAVE_FILE}“: ` +
+                                          '.+\\. Predtým uložená hra zostala, ako bola\\.$'),
+                       'a good file taken in with the storage full');
+      await closeErrorReport(player, 'for the storage full');
+      assert.equal(await player.savedGame(), null, 'a game was kept in spite of the full storage');
     } finally {
       fs.rmSync(folder, { recursive: true, force: true });
     }
