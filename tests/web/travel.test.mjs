@@ -83,9 +83,13 @@ async function downloaded(player, folder) {
 }
 
 // The program's error report, found by its red icon among the windows in
-// front; closed with Enter.
+// front other than the menu (whose red title would pass for one); closed
+// with Enter.
 async function closeErrorReport(player, what) {
-  const isReport = (shot) => player.activeWindows(shot).find((w) => player.showsErrorIcon(shot, w));
+  const { menu } = player;
+  const isMenu = (w) => w.client.x === menu.x && w.client.y === menu.y;
+  const isReport = (shot) => player.activeWindows(shot).find(
+    (w) => !isMenu(w) && player.showsErrorIcon(shot, w));
   await player.until(`an error report ${what}`, isReport);
   await player.press('Enter');
   await player.until(`the error report ${what} closing at Enter`, (shot) => !isReport(shot));
