@@ -1,17 +1,12 @@
 // Saving the game to the one save slot and loading it back.
 #include "Controls.h"
-#include "Errors.h"
 #include "Files.h"
 #include "KrelvinaUnit.h"
-#include "SaveTexts.h"
-#include "SavedGame.h"
+#include "SaveFile.h"
 #include "THra.h"
 #include "Timer.h"
 
 void THra::Ulozenie() {
-    if (const TFolderFailure* Failure = OwnFolderFailure()) {
-        throw EInOutError(CannotMakeFolderText(Failure->Folder, Failure->ErrorNumber));
-    }
     TSavedGame Game;
     Game.Obtiaznost = Obtiaznost;
     Game.X = Hrac->FX;
@@ -23,11 +18,7 @@ void THra::Ulozenie() {
             Lane.push_back({Car.F, Car.SurX, Car.Rychlost});
         }
     }
-    try {
-        ReplaceFileBytes(SaveFileName, EncodeSavedGame(Game));
-    } catch (const EWriteError& Error) {
-        throw EInOutError(CannotSaveText(Error));
-    }
+    ReplaceSaveFile(EncodeSavedGame(Game));
 }
 
 void THra::Nacitanie() {
@@ -36,12 +27,8 @@ void THra::Nacitanie() {
         return;
     }
     // Read and check everything before touching the running game.
-    TSavedGame Game;
-    try {
-        Game = DecodeSavedGame(ReadFileBytes(SaveFileName), {C->Width(), C->Height(), PocetPruhov});
-    } catch (const ESavedGameError& Error) {
-        throw EInOutError(RefusedSaveText(SaveFileName, Error.what()));
-    }
+    const TSavedGame Game =
+        CheckSaveFileBytes(ReadFileBytes(SaveFileName), {C->Width(), C->Height(), PocetPruhov});
 
     T->SetEnabled(false);
     CS(clWhite);

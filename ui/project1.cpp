@@ -1,10 +1,12 @@
 // Start-up: the command line, the game folder, the menu, then the game window and the rules
-// window, hidden; the program ends when the menu is closed.
+// window, hidden, and the saved game offered on the browser's page; the program ends when the
+// menu is closed.
 #include "Application.h"
 #include "CommandLine.h"
 #include "Console.h"
 #include "DisplayScale.h"
 #include "GameFolder.h"
+#include "PageFiles.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"
@@ -59,5 +61,7 @@ int main(int argc, char** argv) {
     Form1 = Application.CreateForm<TForm1>();
     Form2 = Application.CreateForm<TForm2>();
     Form3 = Application.CreateForm<TForm3>();
+    // In the browser the player carries the saved game to and from the disk.
+    OfferFileOnPage(SaveFileName, TakeInSavedGame);
     return Application.Run();
 }

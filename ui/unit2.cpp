@@ -3,7 +3,9 @@
 #include "EventBoundary.h"
 #include "GameFolder.h"
 #include "Keys.h"
+#include "KrelvinaUnit.h"
 #include "Random.h"
+#include "SaveFile.h"
 
 TForm2* Form2 = nullptr;
 std::unique_ptr<THra> Hra;
@@ -112,4 +114,9 @@ void Nacitaj() {
     PrepareGame(ResumedDifficulty);
     Hra->Nacitanie();
     Form2->Timer1.SetEnabled(true);
+}
+
+void TakeInSavedGame(const std::vector<std::uint8_t>& Bytes) {
+    TakeInSaveFile(Bytes, {Form2->Image1.Width(), Form2->Image1.Height(),
+                           LaneCountFor(ResumedDifficulty, PocetPruhov)});
 }

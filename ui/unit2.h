@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The game window: its image is the game's surface, its 20 ms timer the
 // game's clock, and its keys move the player, save and load.
@@ -40,3 +41,6 @@ extern std::unique_ptr<THra> Hra;
 void SetObtiaznost(int Ob);
 // A game at difficulty 1 with the saved game loaded into it, running.
 void Nacitaj();
+// Makes Bytes, a save file brought from another computer, the saved game:
+// checked as Nacitaj checks the saved game, then saved as S saves.
+void TakeInSavedGame(const std::vector<std::uint8_t>& Bytes);

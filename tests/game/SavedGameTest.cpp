@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "NamedCases.h"
 #include "Pictures.h"
+#include "SaveFile.h"
 #include "TestFolders.h"
 
 #include <QImage>
@@ -48,6 +49,10 @@ protected:
         std::ofstream File(SaveFileName, std::ios::binary);
         File.write(reinterpret_cast<const char*>(Bytes.data()),
                    static_cast<std::streamsize>(Bytes.size()));
+    }
+    // What the current game checks a saved game against.
+    static TSavedGameBounds Bounds() {
+        return {TestSurface().Width(), TestSurface().Height(), PocetPruhov};
     }
     std::vector<TCarState> Cars() const {
         std::vector<TCarState> All;
@@ -155,6 +160,36 @@ TEST_F(TSavedGameTest, EmptyCountsAndTrailingBytesAreAccepted) {
     EXPECT_EQ(Cars(), (std::vector<TCarState>{{2, 1, -80, 500}}));
 }
 
+// Kept byte for byte, the bytes after the last lane too, and loaded by N.
+TEST_F(TSavedGameTest, FileTakenInBecomesTheSaveAsItIs) {
+    const auto Brought = FromHex("00000000 0000000000001440 0000000000804140"
+                                 "FDFFFFFF 00000000 01000000 01000000 B0FFFFFF F4010000"
+                                 "DEADBEEF");
+    NewGame(2);
+    Hra->Ulozenie();
+    TakeInSaveFile(Brought, Bounds());
+    EXPECT_EQ(SaveFile(), Brought);
+    Hra->Nacitanie();
+    EXPECT_EQ(PocetPruhov, 3);
+    EXPECT_EQ(Hra->Hrac->FX, 5);
+    EXPECT_EQ(Cars(), (std::vector<TCarState>{{2, 1, -80, 500}}));
+}
+
+TEST_F(TSavedGameTest, FileTakenInThatCannotBeSavedIsReportedAsASave) {
+    fs::create_directory(SaveFileName);
+    NewGame(0);
+    try {
+        TakeInSaveFile(
+            FromHex("00000000 0000000000606D40 0000000000C08240 00000000 00000000 00000000"),
+            Bounds());
+        ADD_FAILURE() << "taken in";
+    } catch (const EInOutError& Error) {
+        EXPECT_STREQ(Error.what(), "Hru sa nedá uložiť do súboru „ulozenahra.dat“: je to "
+                                   "priečinok, nie súbor. Predtým uložená hra zostala, ako bola.");
+    }
+    EXPECT_TRUE(fs::is_directory(SaveFileName));
+}
+
 TEST_F(TSavedGameTest, NoFileOnlyLetsTheGameRun) {
     NewGame(1);
     PutCar(0, 90, 6);
@@ -236,7 +271,13 @@ const TBrokenFile BrokenFiles[] = {
      "12"},
 };
 
-class TBrokenSaveTest : public TSavedGameTest, public testing::WithParamInterface<TBrokenFile> {};
+class TBrokenSaveTest : public TSavedGameTest, public testing::WithParamInterface<TBrokenFile> {
+protected:
+    std::string Refusal() const {
+        return "Uložená hra zo súboru „ulozenahra.dat“ sa nedá načítať: " + GetParam().Reason +
+               ". Hra zostala, ako bola.";
+    }
+};
 
 TEST_P(TBrokenSaveTest, IsRefusedAndChangesNothing) {
     for (const bool Running : {true, false}) {
@@ -253,8 +294,7 @@ TEST_P(TBrokenSaveTest, IsRefusedAndChangesNothing) {
             Hra->Nacitanie();
             ADD_FAILURE() << "loaded";
         } catch (const EInOutError& Error) {
-            EXPECT_EQ(Error.what(), "Uložená hra zo súboru „ulozenahra.dat“ sa nedá načítať: " +
-                                        GetParam().Reason + ". Hra zostala, ako bola.");
+            EXPECT_EQ(Error.what(), Refusal());
         }
         EXPECT_EQ(Timer.Enabled(), Running);
         EXPECT_EQ(Cars(), CarsBefore);
@@ -264,6 +304,21 @@ TEST_P(TBrokenSaveTest, IsRefusedAndChangesNothing) {
         EXPECT_EQ(Hra->Hrac->FY, 600);
         EXPECT_TRUE(TestSurface().Picture() == Before);
     }
+}
+
+// A file brought from elsewhere is refused in the words N has for it, and
+// the game saved before stays.
+TEST_P(TBrokenSaveTest, IsRefusedWhenTakenInAndTheSaveStays) {
+    NewGame(1);
+    Hra->Ulozenie();
+    const auto Saved = SaveFile();
+    try {
+        TakeInSaveFile(FromHex(GetParam().Hex), Bounds());
+        ADD_FAILURE() << "taken in";
+    } catch (const EInOutError& Error) {
+        EXPECT_EQ(Error.what(), Refusal());
+    }
+    EXPECT_EQ(SaveFile(), Saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TBrokenSaveTest, testing::ValuesIn(BrokenFiles), TCaseName{});

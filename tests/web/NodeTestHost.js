@@ -90,6 +90,11 @@ if (typeof process === 'object' && typeof indexedDB === 'undefined') {
             asked.result = key;
           });
         },
+        get(key) {
+          return request((asked) => {
+            asked.result = data.has(key) ? structuredClone(data.get(key)) : undefined;
+          });
+        },
         openCursor() {
           const keys = [...data.keys()].sort();
           let next = 0;

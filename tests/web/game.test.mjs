@@ -11,29 +11,19 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ROAD, ROOT, facts, hex, inside, playing } from './harness.mjs';
+import {
+  DIFFICULTY_NAMES, ROAD, ROOT, facts, fillStorage, hex, inside, playing, startGame,
+} from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
 const LANES = (difficulty) => facts.LANES_BY_DIFFICULTY[difficulty];
-const DIFFICULTY_NAMES = ['Ľahká', 'Stredná', 'Ťažká'];
 
 function decodeSavedGame(bytes) {
   return { difficulty: bytes.readInt32LE(0), x: bytes.readDoubleLE(4), y: bytes.readDoubleLE(12) };
 }
 
 const same = (a, b) => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
-
-// The difficulty picked in the menu's box, then ŠTART; answers the road of
-// the game window that opens.
-async function startGame(player, difficulty) {
-  await player.click(player.menu, facts.DIFFICULTY_BOX);
-  await player.press('ArrowUp', 3);
-  await player.press('ArrowDown', difficulty);
-  await player.click(player.menu, facts.START_BUTTON);
-  return player.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
-                      (shot) => player.findRoad(shot));
-}
 
 // A window that opens over those given (by their client areas): drawn as
 // active, and none of them.
@@ -57,13 +47,6 @@ function gameWindow(player, road) {
 function menuWindow(player) {
   return player.until('the menu\'s title bar', (shot) => player.windows(shot).find(
     (window) => same(window.client, player.menu)));
-}
-
-// Makes every write to the browser's storage fail, as a full disk does.
-async function fillStorage(player) {
-  const devtools = await player.page.createCDPSession();
-  await devtools.send('Storage.overrideQuotaForOrigin',
-                      { origin: new URL(player.url).origin, quotaSize: 1 });
 }
 
 function assertWhole(player, window, what) {

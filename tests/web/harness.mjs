@@ -27,6 +27,7 @@ import json, game_facts
 print(json.dumps({k: v for k, v in vars(game_facts).items() if k.isupper()}))
 `], { cwd: path.join(ROOT, 'tests', 'e2e'), encoding: 'utf8' }));
 
+export const DIFFICULTY_NAMES = ['Ľahká', 'Stredná', 'Ťažká'];
 export const ROAD = readBmp(path.join(ROOT, 'data', facts.ROAD_PICTURE));
 export const MENU_COLOUR = 0x80ff80;
 export const YELLOW = 0xffff00;
@@ -460,6 +461,24 @@ export class Player {
     await Promise.race([this.page.screenshot({ path: `${file}.png` }), sleep(20000)]).catch(() => {});
     fs.writeFileSync(`${file}.log`, this.log.join('\n') + '\n');
   }
+}
+
+// The difficulty picked in the menu's box, then ŠTART; answers the road of
+// the game window that opens.
+export async function startGame(player, difficulty) {
+  await player.click(player.menu, facts.DIFFICULTY_BOX);
+  await player.press('ArrowUp', 3);
+  await player.press('ArrowDown', difficulty);
+  await player.click(player.menu, facts.START_BUTTON);
+  return player.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
+                      (shot) => player.findRoad(shot));
+}
+
+// Makes every write to the browser's storage fail, as a full disk does.
+export async function fillStorage(player) {
+  const devtools = await player.page.createCDPSession();
+  await devtools.send('Storage.overrideQuotaForOrigin',
+                      { origin: new URL(player.url).origin, quotaSize: 1 });
 }
 
 function fileName(name) {

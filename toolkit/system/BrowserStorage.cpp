@@ -43,8 +43,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void krelvina_kept_in_browser(int Refusal) {
     }
 }
 
+std::string KeptPath(const std::string& Name) {
+    return std::filesystem::absolute(Name).lexically_normal().string();
+}
+
 void KeepInBrowser(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
-    const std::string Path = std::filesystem::absolute(Name).lexically_normal().string();
+    const std::string Path = KeptPath(Name);
     QEventLoop Loop;
     Waiting = &Loop;
     Answer = -1;

@@ -9,6 +9,9 @@
 // (IndexedDB), and the page puts them back before the program starts
 // (BrowserStorage.js).
 
+// The key the file Name is kept under: its absolute path.
+std::string KeptPath(const std::string& Name);
+
 // Keeps the file's new bytes in the browser's storage, whole or not at all;
 // raises EWriteError naming the file and why the browser refused.
 void KeepInBrowser(const std::string& Name, const std::vector<std::uint8_t>& Bytes);

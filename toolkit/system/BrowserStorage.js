@@ -55,6 +55,21 @@ var KrelvinaStorage = {
     }
   },
 
+  // The bytes kept under the path, or null when none are.
+  async read(path) {
+    const db = await KrelvinaStorage.open();
+    try {
+      return await new Promise((resolve, reject) => {
+        const request = db.transaction(KrelvinaStorage.store).objectStore(KrelvinaStorage.store)
+                            .get(path);
+        request.onsuccess = () => resolve(request.result instanceof Uint8Array ? request.result : null);
+        request.onerror = () => reject(request.error);
+      });
+    } finally {
+      db.close();
+    }
+  },
+
   // What keep() answers: stored, or why the browser refused
   // (BrowserStorage.cpp numbers them the same).
   answers: {stored: 0, full: 1, blocked: 2, failed: 3},

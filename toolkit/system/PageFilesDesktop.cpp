@@ -1,0 +1,3 @@
+#include "PageFiles.h"
+
+void OfferFileOnPage(const std::string&, TTakeIn) {}
