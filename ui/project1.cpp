@@ -1,5 +1,5 @@
-// Start-up: the command line, the game folder, the menu, then the game window and the rules
-// window, hidden; the program ends when the menu is closed.
+// Start-up: the command line, the game folder, the menu, then the rules window, hidden; the
+// game window is made when the first game starts. The program ends when the menu is closed.
 #include "Application.h"
 #include "CommandLine.h"
 #include "Console.h"
@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(Icon);
     ChooseGameFolder(OwnDataFolder(), InstalledDataFolder());
     Form1 = Application.CreateForm<TForm1>();
-    Form2 = Application.CreateForm<TForm2>();
     Form3 = Application.CreateForm<TForm3>();
     return Application.Run();
 }
