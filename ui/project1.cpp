@@ -1,6 +1,6 @@
-// Start-up: the command line, the game folder, the menu, then the game window and the rules
-// window, hidden, and the saved game offered on the browser's page; the program ends when the
-// menu is closed.
+// Start-up: the command line, the game folder, the menu, then the rules window, hidden, and the
+// saved game offered on the browser's page; the game window is made when the first game starts.
+// The program ends when the menu is closed.
 #include "Application.h"
 #include "CommandLine.h"
 #include "Console.h"
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(Icon);
     ChooseGameFolder(OwnDataFolder(), InstalledDataFolder());
     Form1 = Application.CreateForm<TForm1>();
-    Form2 = Application.CreateForm<TForm2>();
     Form3 = Application.CreateForm<TForm3>();
     // In the browser the player carries the saved game to and from the disk.
     OfferFileOnPage(SaveFileName, TakeInSavedGame);

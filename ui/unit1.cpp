@@ -104,12 +104,12 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Button1Click() {
     SetObtiaznost(ComboBox1.ItemIndex());
-    Form2->ShowModal();
+    GameWindow().ShowModal();
 }
 
 void TForm1::Button4Click() {
     Nacitaj();
-    Form2->ShowModal();
+    GameWindow().ShowModal();
 }
 
 void TForm1::Button2Click() {

@@ -1,5 +1,6 @@
 #include "unit2.h"
 
+#include "Application.h"
 #include "EventBoundary.h"
 #include "GameFolder.h"
 #include "Keys.h"
@@ -17,16 +18,17 @@ constexpr int ResumedDifficulty = 1;
 // Shuts down the previous game before the next one takes over the shared
 // lane count and difficulty.
 void PrepareGame(int Difficulty) {
+    TForm2& Window = GameWindow();
     if (Hra) {
-        Form2->Timer1.SetEnabled(false);
+        Window.Timer1.SetEnabled(false);
         Hra->Ukonci();
         Hra.reset();
     }
-    TCanvas& Canvas = Form2->Image1.Canvas();
+    TCanvas& Canvas = Window.Image1.Canvas();
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::bsSolid;
-    Canvas.FillRect(Form2->Image1.ClientRect());
-    Hra = std::make_unique<THra>(&Form2->Image1, RoadPicture, Difficulty, &Form2->Timer1);
+    Canvas.FillRect(Window.Image1.ClientRect());
+    Hra = std::make_unique<THra>(&Window.Image1, RoadPicture, Difficulty, &Window.Timer1);
 }
 
 } // namespace
@@ -105,18 +107,26 @@ void TForm2::PlayKey(std::uint16_t Key) {
     }
 }
 
+TForm2& GameWindow() {
+    if (!Form2) {
+        Form2 = Application.CreateForm<TForm2>();
+    }
+    return *Form2;
+}
+
 void SetObtiaznost(int Ob) {
     PrepareGame(Ob);
-    Form2->Timer1.SetEnabled(true);
+    GameWindow().Timer1.SetEnabled(true);
 }
 
 void Nacitaj() {
     PrepareGame(ResumedDifficulty);
     Hra->Nacitanie();
-    Form2->Timer1.SetEnabled(true);
+    GameWindow().Timer1.SetEnabled(true);
 }
 
 void TakeInSavedGame(const std::vector<std::uint8_t>& Bytes) {
-    TakeInSaveFile(Bytes, {Form2->Image1.Width(), Form2->Image1.Height(),
+    const TForm2& Window = GameWindow();
+    TakeInSaveFile(Bytes, {Window.Image1.Width(), Window.Image1.Height(),
                            LaneCountFor(ResumedDifficulty, PocetPruhov)});
 }

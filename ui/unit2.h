@@ -33,7 +33,11 @@ private:
     void PlayKey(std::uint16_t Key);
 };
 
+// The game window once made, else null.
 extern TForm2* Form2;
+// The game window, made the first time a game needs it, so that the start
+// of the program pays nothing for it.
+TForm2& GameWindow();
 // The current game, owned here; null until the first game is prepared.
 extern std::unique_ptr<THra> Hra;
 

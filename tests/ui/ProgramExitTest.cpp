@@ -1,5 +1,5 @@
 // Ending the program: from the error report, in a real child process that
-// runs the whole program (the three windows and the message loop), and
+// runs the whole program (its windows and the message loop), and
 // EndProgram itself.
 #include "Application.h"
 #include "Buttons.h"
@@ -99,11 +99,11 @@ void EndTheChildAtADeadline() {
     alarm(DeadlineSeconds);
 }
 
-// The program as it starts: the three windows, then the message loop.
+// The program as it starts: the menu and the rules window, then the message
+// loop; the game window comes with the first game.
 [[noreturn]] void RunTheProgram() {
     QuitOnTheFirstReport();
     Form1 = Application.CreateForm<TForm1>();
-    Form2 = Application.CreateForm<TForm2>();
     Form3 = Application.CreateForm<TForm3>();
     std::exit(Application.Run());
 }
