@@ -1,9 +1,10 @@
-// The web build of the game played in headless Chromium as a player plays it:
-// real key presses and mouse clicks, judged by the screen's pixels, the
+// The web build of the game played in a headless browser as a player plays
+// it: real key presses and mouse clicks, judged by the screen's pixels, the
 // page's elements and what the browser's storage holds. A failed test keeps
 // a picture of the page and its log in build/web-test-failures/.
 //
 // Run: cd tests/web && npm ci && node --test
+// KRELVINA_BROWSER=firefox plays it in Firefox (default chromium).
 // KRELVINA_WEB_DIR names another build of the page (default build/web).
 
 import assert from 'node:assert/strict';
@@ -57,13 +58,6 @@ function gameWindow(player, road) {
 function menuWindow(player) {
   return player.until('the menu\'s title bar', (shot) => player.windows(shot).find(
     (window) => same(window.client, player.menu)));
-}
-
-// Makes every write to the browser's storage fail, as a full disk does.
-async function fillStorage(player) {
-  const devtools = await player.page.createCDPSession();
-  await devtools.send('Storage.overrideQuotaForOrigin',
-                      { origin: new URL(player.url).origin, quotaSize: 1 });
 }
 
 function assertWhole(player, window, what) {
@@ -295,7 +289,7 @@ for (const [width, height] of [[1280, 720], [1366, 768]]) {
       const game = await gameWindow(player, road);
       assertWhole(player, game, 'game window');
 
-      await fillStorage(player);
+      await player.fillStorage();
       await player.press('s');
       const report = await nextWindow(player, 'an error report after S with the storage full',
                                       [game.client]);
@@ -325,7 +319,7 @@ test('storage refused: S reports it in an error box and the game goes on',
   { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     await player.open();
-    await fillStorage(player);
+    await player.fillStorage();
     const road = await startGame(player, 1);
     const game = await gameWindow(player, road);
     await player.press('s');
@@ -377,7 +371,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
 
 const LEAVING = [
   ['Ukončiť program in an error report', async (player) => {
-    await fillStorage(player);
+    await player.fillStorage();
     const road = await startGame(player, 0);
     const game = await gameWindow(player, road);
     await player.press('s');
