@@ -160,7 +160,7 @@ export async function launchBrowser({ width = 1280, height = 720, scale = 1, use
   });
   if (refused !== null) {
     await browser.close();
-    throw new NoWebGL(`${BROWSER.title} gives no WebGL here: ${refused}`);
+    throw new NoWebGL(`${BROWSER.title} gives no WebGL here: ${refused.replace(/\s+/g, ' ').trim()}`);
   }
   return { browser, page };
 }
