@@ -1,14 +1,14 @@
 // For the same random numbers the browser's game frames are the desktop's,
-// pixel for pixel: whole games played by the browser build in headless
-// Chromium, frame by frame against the same games played by the desktop
-// program (their hashes; a frame that differs is named).
+// pixel for pixel: whole games played by the browser build in the headless
+// browser the run names (harness.mjs), frame by frame against the same games
+// played by the desktop program (their hashes; a frame that differs is
+// named).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 
-import { CHROMIUM, CHROMIUM_FLAGS, ROOT, startServer } from './harness.mjs';
+import { ROOT, launchBrowser, skippedForWebGL, startServer } from './harness.mjs';
 
 const FRAMES_DIR = path.resolve(ROOT, process.env.KRELVINA_WEB_FRAMES_DIR || 'build/web-build/tests/web');
 const DESKTOP_FRAMES = path.resolve(ROOT, process.env.KRELVINA_DESKTOP_FRAMES ||
@@ -23,12 +23,15 @@ const RUNS = [
 
 test('the browser draws every frame of whole games as the desktop does', async (t) => {
   const server = await startServer(FRAMES_DIR, 'frames.html');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
-                                           args: CHROMIUM_FLAGS });
-  t.after(async () => {
-    await browser.close();
-    server.stop();
-  });
+  t.after(() => server.stop());
+  let browser;
+  try {
+    ({ browser } = await launchBrowser());
+  } catch (error) {
+    if (skippedForWebGL(t, error)) return;
+    throw error;
+  }
+  t.after(() => browser.close());
   for (const run of RUNS) {
     await t.test(run.name, async () => {
       const args = [run.difficulty, run.seed, run.ticks].map(String);

@@ -1,9 +1,10 @@
-// The web build of the game played in headless Chromium as a player plays it:
-// real key presses and mouse clicks, judged by the screen's pixels, the
+// The web build of the game played in a headless browser as a player plays
+// it: real key presses and mouse clicks, judged by the screen's pixels, the
 // page's elements and what the browser's storage holds. A failed test keeps
 // a picture of the page and its log in build/web-test-failures/.
 //
 // Run: cd tests/web && npm ci && node --test
+// KRELVINA_BROWSER=firefox plays it in Firefox (default chromium).
 // KRELVINA_WEB_DIR names another build of the page (default build/web).
 
 import assert from 'node:assert/strict';
@@ -110,6 +111,9 @@ async function endedMessage(player) {
       text: document.getElementById('message-text').textContent,
       textShown: shown(document.getElementById('message-text')),
       restartShown: shown(restart) && restart.textContent.trim().length > 0,
+      restartHasKeyboard: document.activeElement === restart,
+      restartShowsFocus: getComputedStyle(restart).outlineStyle !== 'none',
+      pageFocused: document.hasFocus(),
       restartAt: [box.left + box.width / 2, box.top + box.height / 2],
     };
   });
@@ -281,7 +285,7 @@ for (const [width, height] of [[1280, 720], [1366, 768]]) {
       const game = await gameWindow(player, road);
       assertWhole(player, game, 'game window');
 
-      await fillStorage(player);
+      await player.fillStorage();
       await player.press('s');
       const report = await nextWindow(player, 'an error report after S with the storage full',
                                       [game.client]);
@@ -311,7 +315,7 @@ test('storage refused: S reports it in an error box and the game goes on',
   { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     await player.open();
-    await fillStorage(player);
+    await player.fillStorage();
     const road = await startGame(player, 1);
     const game = await gameWindow(player, road);
     await player.press('s');
@@ -363,7 +367,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
 
 const LEAVING = [
   ['Ukončiť program in an error report', async (player) => {
-    await fillStorage(player);
+    await player.fillStorage();
     const road = await startGame(player, 0);
     const game = await gameWindow(player, road);
     await player.press('s');
@@ -372,15 +376,21 @@ const LEAVING = [
     const buttons = player.boxButtons(await player.shot(), report);
     assert.equal(buttons.length, 2, 'the report has not two buttons (Pokračovať, Ukončiť program)');
     await player.clickScreen(buttons[1]);
-  }],
+  }, 'Enter'],
   ['the menu\'s close button', async (player) => {
     const menu = await menuWindow(player);
     await player.clickScreen(menu.close);
-  }],
+  }, 'a click'],
 ];
 
-for (const [way, leave] of LEAVING) {
-  test(`leaving by ${way}: the page says the game has ended and starts it again`,
+// Only a page that has the system's focus shows which of its elements has
+// the keyboard, and only there does a key press a button of the page.
+// Firefox driven over WebDriver BiDi never gives its page that focus, even in
+// a window on a display (a plain page's button is not pressed either).
+const UNFOCUSED = 'the page has not the system\'s focus: no focus is shown and no key presses a button';
+
+for (const [way, leave, restartBy] of LEAVING) {
+  test(`leaving by ${way}: the page says the game has ended and ${restartBy} starts it again`,
     { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
       const player = await start();
       await player.open();
@@ -389,11 +399,20 @@ for (const [way, leave] of LEAVING) {
       assert.equal(message.lang, 'sk', 'the page is not in Slovak');
       assert.ok(message.textShown, `the message "${message.text}" is not shown whole`);
       assert.ok(message.restartShown, 'no button to start again is shown');
-      // The button reloads the page; a screenshot asked for while the old
-      // page goes can wait forever, so the new one is waited for first.
-      await Promise.all([player.page.waitForNavigation({ waitUntil: 'load' }),
-                         player.page.mouse.click(...message.restartAt)]);
-      await player.waitForMenu();
+      assert.ok(message.restartHasKeyboard, 'the button to start again has not the keyboard');
+      const unfocused = !message.pageFocused && UNFOCUSED;
+      await t.test('the button shows that it has the keyboard', { skip: unfocused }, () => {
+        assert.ok(message.restartShowsFocus, 'the button to start again looks as if it had not the keyboard');
+      });
+      await t.test(`${restartBy} on the button starts the game again`,
+                   { skip: restartBy === 'Enter' && unfocused }, async () => {
+        // The button reloads the page; a screenshot asked for while the old
+        // page goes can wait forever, so the new one is waited for first.
+        await Promise.all([player.page.waitForNavigation({ waitUntil: 'load' }),
+                           restartBy === 'Enter' ? player.press('Enter')
+                                                 : player.page.mouse.click(...message.restartAt)]);
+        await player.waitForMenu();
+      });
     }));
 }
 

@@ -1,8 +1,9 @@
-// What the browser tests share: the page served from the web build, headless
-// Chromium driven through the DevTools protocol, and a player who presses
-// real keys, clicks real mouse buttons and reads the screen's pixels. The
-// page exposes nothing for the tests; everything is judged from screenshots,
-// the page's own elements and the browser's storage.
+// What the browser tests share: the page served from the web build, a
+// headless browser (Chromium driven through the DevTools protocol or Firefox
+// through WebDriver BiDi), and a player who presses real keys, clicks real
+// mouse buttons and reads the screen's pixels. The page exposes nothing for
+// the tests; everything is judged from screenshots, the page's own elements
+// and the browser's storage.
 
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -12,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 
+import { virtualDisplay } from './display.mjs';
 import { decodePng, hex, readBmp } from './pictures.mjs';
 
 export const ROOT = fileURLToPath(new URL('../../', import.meta.url));
@@ -48,6 +50,121 @@ export const CHROMIUM_FLAGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--no-first-run', '--disable-quic',
 ];
+
+// Firefox's store for a site, made small enough (a fifth of this, in KiB)
+// for a test to fill it.
+const FIREFOX_STORAGE_KIB = 50 * 1024;
+
+// The browsers the tests play in, by the name KRELVINA_BROWSER gives: each
+// with how it is started, how its screenshots are asked for, how its storage
+// is made full, and whether a machine may leave it without WebGL (then its
+// tests are skipped there, saying why; Chromium brings its own software
+// renderer, so there a missing WebGL fails them).
+const BROWSERS = {
+  chromium: {
+    title: 'Chromium',
+    mayLackWebGL: false,
+    launchOptions: async ({ width, height }) => ({
+      executablePath: CHROMIUM,
+      // Over pipes, the browser ends with this process, however it ends.
+      pipe: true,
+      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`],
+    }),
+    screenshot: { optimizeForSpeed: true },
+    // Makes every write to the storage fail, as a full disk does.
+    fillStorage: async (page) => {
+      const devtools = await page.createCDPSession();
+      await devtools.send('Storage.overrideQuotaForOrigin',
+                          { origin: new URL(page.url()).origin, quotaSize: 1 });
+    },
+  },
+  firefox: {
+    title: 'Firefox',
+    // Its WebGL needs an X display and Mesa's GL (display.mjs).
+    mayLackWebGL: true,
+    launchOptions: async () => ({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: path.join(ROOT, 'tests', 'web', 'firefox.sh'),
+      env: { ...process.env, DISPLAY: await virtualDisplay() },
+      extraPrefsFirefox: { 'dom.quotaManager.temporaryStorage.fixedLimit': FIREFOX_STORAGE_KIB },
+    }),
+    screenshot: {},
+    // No protocol call sets the quota: the store is filled as a disk is,
+    // until not one more byte goes in. Firefox shuts a database out of
+    // writes once one was refused, so it is opened anew after each.
+    fillStorage: (page) => page.evaluate(async (database) => {
+      const open = () => new Promise((resolve, reject) => {
+        const request = indexedDB.open(database);
+        request.onupgradeneeded = () => request.result.createObjectStore('bytes');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      const put = (db, bytes, key) => new Promise((resolve) => {
+        const transaction = db.transaction('bytes', 'readwrite');
+        transaction.objectStore('bytes').put(bytes, key);
+        transaction.oncomplete = () => resolve(true);
+        transaction.onabort = () => resolve(false);
+      });
+      // Random bytes, which nothing can compress.
+      const random = (size) => {
+        const bytes = new Uint8Array(size);
+        for (let at = 0; at < size; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
+        return bytes;
+      };
+      let key = 0;
+      for (let size = 1 << 20; size >= 1; size >>= 1) {
+        const db = await open();
+        while (await put(db, random(size), key)) key++;
+        db.close();
+      }
+    }, 'krelvina-tests-filler'),
+  },
+};
+
+export const BROWSER_NAME = process.env.KRELVINA_BROWSER || 'chromium';
+export const BROWSER = BROWSERS[BROWSER_NAME];
+if (!BROWSER) {
+  throw new Error(`KRELVINA_BROWSER=${BROWSER_NAME}: the tests play in ${Object.keys(BROWSERS).join(' or ')}`);
+}
+
+// Why the page cannot start in this browser: it gives no WebGL, which Qt's
+// browser platform draws with.
+export class NoWebGL extends Error {}
+
+// Whether the error says the browser gives no WebGL on a machine that may
+// leave it without: then the test is skipped, with the reason.
+export function skippedForWebGL(t, error) {
+  if (!(error instanceof NoWebGL && BROWSER.mayLackWebGL)) return false;
+  t.skip(error.message);
+  return true;
+}
+
+// Starts the chosen browser headless with a page of the given size; throws
+// NoWebGL, saying what the browser said, where it cannot make a WebGL
+// context.
+export async function launchBrowser({ width = 1280, height = 720, scale = 1, userDataDir } = {}) {
+  const viewport = { width, height, deviceScaleFactor: scale };
+  const browser = await puppeteer.launch({
+    headless: true,
+    userDataDir,
+    defaultViewport: viewport,
+    ...await BROWSER.launchOptions({ width, height }),
+  });
+  const page = (await browser.pages())[0] || await browser.newPage();
+  await page.setViewport(viewport);
+  const refused = await page.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    let why = 'no reason given';
+    canvas.addEventListener('webglcontextcreationerror', (event) => { why = event.statusMessage || why; });
+    return canvas.getContext('webgl') ? null : why;
+  });
+  if (refused !== null) {
+    await browser.close();
+    throw new NoWebGL(`${BROWSER.title} gives no WebGL here: ${refused.replace(/\s+/g, ' ').trim()}`);
+  }
+  return { browser, page };
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -107,18 +224,8 @@ export class Player {
   async launch(url, { width = 1280, height = 720, scale = 1 } = {}) {
     this.url = url;
     this.viewport = { width, height, deviceScaleFactor: scale };
-    this.browser = await puppeteer.launch({
-      executablePath: CHROMIUM,
-      headless: true,
-      userDataDir: this.userDataDir,
-      defaultViewport: this.viewport,
-      // Over pipes, the browser ends with this process, however it ends.
-      pipe: true,
-      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`],
-    });
-    [this.page] = await this.browser.pages();
-    if (!this.page) this.page = await this.browser.newPage();
-    await this.page.setViewport(this.viewport);
+    ({ browser: this.browser, page: this.page } =
+      await launchBrowser({ width, height, scale, userDataDir: this.userDataDir }));
     this.page.on('console', (message) => this.log.push(`console.${message.type()}: ${message.text()}`));
     this.page.on('pageerror', (error) => this.log.push(`page error: ${error.message}`));
     return this;
@@ -181,7 +288,7 @@ export class Player {
   }
 
   async shot() {
-    return decodePng(Buffer.from(await this.page.screenshot({ type: 'png', optimizeForSpeed: true })));
+    return decodePng(Buffer.from(await this.page.screenshot({ type: 'png', ...BROWSER.screenshot })));
   }
 
   // Looks at the screen until probe answers something, and answers that.
@@ -395,6 +502,12 @@ export class Player {
     return lanes;
   }
 
+  // Makes every later write to the browser's storage fail, as a full disk
+  // does.
+  async fillStorage() {
+    await BROWSER.fillStorage(this.page);
+  }
+
   // The files the program keeps in the browser's storage, as {key: bytes}.
   async keptFiles() {
     return this.page.evaluate(async ({ database, store }) => {
@@ -502,6 +615,7 @@ export async function playing(t, body) {
   try {
     await body(start);
   } catch (error) {
+    if (skippedForWebGL(t, error)) return;
     const base = path.join(FAILURE_DIR, fileName(t.name));
     for (const [n, player] of players.entries()) await player.record(n ? `${base}-${n + 1}` : base);
     const logs = players.flatMap((player) => player.log).slice(-30);
