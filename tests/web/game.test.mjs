@@ -11,29 +11,17 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ROAD, ROOT, facts, hex, inside, playing } from './harness.mjs';
+import { DIFFICULTY_NAMES, ROAD, ROOT, facts, hex, inside, playing } from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
 const LANES = (difficulty) => facts.LANES_BY_DIFFICULTY[difficulty];
-const DIFFICULTY_NAMES = ['Ľahká', 'Stredná', 'Ťažká'];
 
 function decodeSavedGame(bytes) {
   return { difficulty: bytes.readInt32LE(0), x: bytes.readDoubleLE(4), y: bytes.readDoubleLE(12) };
 }
 
 const same = (a, b) => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
-
-// The difficulty picked in the menu's box, then ŠTART; answers the road of
-// the game window that opens.
-async function startGame(player, difficulty) {
-  await player.click(player.menu, facts.DIFFICULTY_BOX);
-  await player.press('ArrowUp', 3);
-  await player.press('ArrowDown', difficulty);
-  await player.click(player.menu, facts.START_BUTTON);
-  return player.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
-                      (shot) => player.findRoad(shot));
-}
 
 // A window that opens over those given (by their client areas): drawn as
 // active, and none of them.
@@ -205,7 +193,7 @@ test('each difficulty drives its cars in its lanes; the game window closes with 
     await player.open();
     for (const difficulty of [2, 1, 0]) {
       const name = DIFFICULTY_NAMES[difficulty];
-      const road = await startGame(player, difficulty);
+      const road = await player.startGame(difficulty);
       const seen = new Set();
       await player.until(`cars in each of the ${LANES(difficulty)} lanes of ${name}`, (shot) => {
         for (const lane of player.lanesWithCars(shot, road)) {
@@ -227,7 +215,7 @@ test('arrows move the square a step and never scroll the page; S, a reload and a
   { timeout: 10 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     await player.open();
-    let road = await startGame(player, 0);
+    let road = await player.startGame(0);
     // Every arrow press is kept from the browser, which would scroll with it.
     await player.page.evaluate(() => {
       window.arrowsLeftToBrowser = 0;
@@ -291,7 +279,7 @@ for (const [width, height] of [[1280, 720], [1366, 768]]) {
       await player.clickScreen(rules.close);
       await closes(player, 'the rules window closing at its close button', rules);
 
-      const road = await startGame(player, 2);
+      const road = await player.startGame(2);
       const game = await gameWindow(player, road);
       assertWhole(player, game, 'game window');
 
@@ -326,7 +314,7 @@ test('storage refused: S reports it in an error box and the game goes on',
     const player = await start();
     await player.open();
     await fillStorage(player);
-    const road = await startGame(player, 1);
+    const road = await player.startGame(1);
     const game = await gameWindow(player, road);
     await player.press('s');
     const report = await nextWindow(player, 'an error report after S with the storage full',
@@ -349,7 +337,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
   { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     await player.open();
-    await startGame(player, 0);
+    await player.startGame(0);
     await player.press('s');
     const { key } = await player.until('the saved game in the browser\'s storage',
                                        () => player.savedGame());
@@ -364,7 +352,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
     await closes(player, 'the report closing at Enter', report);
     assert.equal(player.findRoad(await player.shot()), null, 'a game window opened for a broken game');
 
-    const road = await startGame(player, 1);
+    const road = await player.startGame(1);
     const game = await gameWindow(player, road);
     await player.press('n');
     report = await nextWindow(player, 'an error report for N', [game.client]);
@@ -378,7 +366,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
 const LEAVING = [
   ['Ukončiť program in an error report', async (player) => {
     await fillStorage(player);
-    const road = await startGame(player, 0);
+    const road = await player.startGame(0);
     const game = await gameWindow(player, road);
     await player.press('s');
     const report = await nextWindow(player, 'an error report after S with the storage full',

@@ -29,6 +29,7 @@ print(json.dumps({k: v for k, v in vars(game_facts).items() if k.isupper()}))
 
 export const ROAD = readBmp(path.join(ROOT, 'data', facts.ROAD_PICTURE));
 export const MENU_COLOUR = 0x80ff80;
+export const DIFFICULTY_NAMES = ['Ľahká', 'Stredná', 'Ťažká'];
 export const YELLOW = 0xffff00;
 const VERGE = ROAD.at(0, 0);
 
@@ -192,6 +193,17 @@ export class Player {
       if (Date.now() > deadline) throw new Error(`${what} did not show within ${seconds} s`);
       await sleep(100);
     }
+  }
+
+  // The difficulty picked in the menu's box, then ŠTART; answers the road of
+  // the game window that opens.
+  async startGame(difficulty) {
+    await this.click(this.menu, facts.DIFFICULTY_BOX);
+    await this.press('ArrowUp', 3);
+    await this.press('ArrowDown', difficulty);
+    await this.click(this.menu, facts.START_BUTTON);
+    return this.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
+                      (shot) => this.findRoad(shot));
   }
 
   async press(key, times = 1) {
