@@ -7,6 +7,7 @@ qt_add_executable(repaint_floor RepaintFloor.cpp)
 target_link_libraries(repaint_floor PRIVATE toolkit_widgets Qt6::Widgets)
 file(READ ${PROJECT_SOURCE_DIR}/dist/web/index.html Page)
 string(REPLACE "krelvina.js" "repaint_floor.js" Page "${Page}")
+string(REGEX REPLACE "<link rel=\"icon\"[^>]*>\n" "" Page "${Page}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/floor.html "${Page}")
 configure_file(${PROJECT_SOURCE_DIR}/dist/web/krelvina-page.js krelvina-page.js COPYONLY)
 

@@ -9,7 +9,8 @@
 // rounds (default 3) pairs, the game then the floor, each in a browser of
 // its own; seconds (default 30) measured after 5 s of warming up. The game
 // is build/web (KRELVINA_WEB_DIR names another), the floor
-// build/web-bench/bench/floor.html (bench/web_build.sh builds it). Prints the
+// build/web-bench/bench/floor.html (bench/web_build.sh builds it;
+// KRELVINA_FLOOR_DIR names another folder). Prints the
 // share of one core each run used, in per cent, and the game ÷ the floor.
 // Needs tests/web's packages (npm ci there).
 
@@ -22,7 +23,7 @@ import { Player, ROOT, startServer } from '../tests/web/harness.mjs';
 const rounds = Number(process.argv[2] || 3);
 const seconds = Number(process.argv[3] || 30);
 const WARM_UP_MS = 5000;
-const FLOOR_DIR = path.join(ROOT, 'build', 'web-bench', 'bench');
+const FLOOR_DIR = path.resolve(ROOT, process.env.KRELVINA_FLOOR_DIR || 'build/web-bench/bench');
 // The floor's image control, a clSilver area of the window's size.
 const FLOOR_COLOUR = 0xc0c0c0;
 const FLOOR_SIZE = [500, 600];
@@ -72,18 +73,41 @@ function cpuTimes(pids) {
   return times;
 }
 
+// What kind of Chromium process it is: its --type (renderer, gpu-process,
+// utility, …), or the browser's own.
+function processType(pid) {
+  try {
+    const type = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/)
+      .find((argument) => argument.startsWith('--type='));
+    return type ? type.slice('--type='.length) : 'browser';
+  } catch {
+    return 'ended';
+  }
+}
+
 // The share of one core, in per cent, that the browser's processes used
-// over the measured seconds; a process started meanwhile counts whole.
+// over the measured seconds, all of them and by kind; a process started
+// meanwhile counts whole.
 async function measure(player) {
   await sleep(WARM_UP_MS);
   const browser = player.browser.process().pid;
   const before = cpuTimes(processTree(browser));
   await sleep(seconds * 1000);
   const after = cpuTimes(processTree(browser));
+  const share = (ns) => (100 * ns) / 1e9 / seconds;
+  const kinds = {};
   let ns = 0;
-  for (const [pid, time] of after) ns += time - (before.get(pid) || 0);
-  return (100 * ns) / 1e9 / seconds;
+  for (const [pid, time] of after) {
+    const used = time - (before.get(pid) || 0);
+    const kind = processType(pid);
+    kinds[kind] = (kinds[kind] || 0) + share(used);
+    ns += used;
+  }
+  return { all: share(ns), kinds };
 }
+
+const kindsText = (kinds) => Object.entries(kinds).sort(([a], [b]) => a.localeCompare(b))
+  .map(([kind, value]) => `${kind} ${value.toFixed(2)}`).join(', ');
 
 async function runGame(url, profile) {
   const player = await new Player(profile).launch(url);
@@ -126,9 +150,12 @@ try {
     const gameShare = await runGame(game.url, fs.mkdtempSync(path.join(profiles, 'game-')));
     const floorShare = await runFloor(`${floor.url}floor.html`,
                                       fs.mkdtempSync(path.join(profiles, 'floor-')));
-    results.push({ gameShare, floorShare });
-    console.log(`round ${round} (load ${load}): game ${gameShare.toFixed(2)} %, floor ` +
-                `${floorShare.toFixed(2)} %, game ÷ floor ${(gameShare / floorShare).toFixed(2)}`);
+    results.push({ gameShare: gameShare.all, floorShare: floorShare.all });
+    console.log(`round ${round} (load ${load}): game ${gameShare.all.toFixed(2)} %, floor ` +
+                `${floorShare.all.toFixed(2)} %, game ÷ floor ` +
+                `${(gameShare.all / floorShare.all).toFixed(2)}`);
+    console.log(`  the game by process: ${kindsText(gameShare.kinds)}`);
+    console.log(`  the floor by process: ${kindsText(floorShare.kinds)}`);
   }
 } finally {
   game.stop();
