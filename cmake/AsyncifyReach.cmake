@@ -1,8 +1,8 @@
 # Asyncify lets a modal window's event loop suspend the program and resume it
 # where it stopped, but it has to instrument every function that may be on
 # the stack at that moment: by default every function that calls anything it
-# cannot see through, which is nearly all of Qt and the game, and so about
-# half of the program's bytes and a check on every call. The functions named
+# cannot see through, which is most of Qt and the game, and each of them
+# grows by the code that saves and restores its state. The functions named
 # here never are on the stack when a nested loop waits: they allocate,
 # compute, decode, shape text, paint pixels or hand them to WebGL, and call
 # no handler of the game and no event loop. Names as in the program's names
