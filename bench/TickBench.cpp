@@ -12,6 +12,7 @@
 #include "Timer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -143,8 +144,14 @@ BENCHMARK(ClearAndCopyFrame);
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // Under Node.js there is no page for Qt's browser platform: the pictures
+    // are drawn on images alone, as in the web build's tests.
+    QCoreApplication App(argc, argv);
+#else
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication App(argc, argv);
+#endif
     // A game that ends would wait for a person to close its message box.
     Application.OnMessageBox = [](const std::string&, const std::string&, int) { return 1; };
     benchmark::Initialize(&argc, argv);

@@ -17,6 +17,9 @@ source scripts/qt_source.sh
 # Core, Gui, Widgets, Test and the wasm platform, which draws through WebGL
 # and so needs OpenGL. Asyncify lets a modal window run its own event loop,
 # as it does on the desktop. Static: the browser loads one program.
+# Widgets and features the game never shows are left out: Qt's styles and
+# the application object reach them, so the linker would keep them, and the
+# page would download and compile them.
 QtOptions=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DQT_QMAKE_DEVICE_OPTIONS=QT_EMSCRIPTEN_ASYNCIFY=1
@@ -24,6 +27,11 @@ QtOptions=(
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     -DFEATURE_ico=OFF -DFEATURE_zstd=OFF -DFEATURE_qmake=OFF
+    -DFEATURE_accessibility=OFF -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_inputdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
+    -DFEATURE_wizard=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
 )
 Patches=(scripts/qt-patches/*.patch)
 

@@ -1,3 +1,5 @@
+include_guard(GLOBAL)
+
 # The tests of a web build, run on this machine by Node.js. GoogleTest is
 # built for the target from Debian's source of it, without threads, as Qt
 # for the browser has none.

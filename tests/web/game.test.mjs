@@ -12,9 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import {
-  DIFFICULTY_NAMES, ROAD, ROOT, facts, fillStorage, hex, inside, playing, startGame,
-} from './harness.mjs';
+import { DIFFICULTY_NAMES, ROAD, ROOT, facts, hex, inside, playing } from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
@@ -195,7 +193,7 @@ test('each difficulty drives its cars in its lanes; the game window closes with 
     await player.open();
     for (const difficulty of [2, 1, 0]) {
       const name = DIFFICULTY_NAMES[difficulty];
-      const road = await startGame(player, difficulty);
+      const road = await player.startGame(difficulty);
       const seen = new Set();
       await player.until(`cars in each of the ${LANES(difficulty)} lanes of ${name}`, (shot) => {
         for (const lane of player.lanesWithCars(shot, road)) {
@@ -217,7 +215,7 @@ test('arrows move the square a step and never scroll the page; S, a reload and a
   { timeout: 10 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     await player.open();
-    let road = await startGame(player, 0);
+    let road = await player.startGame(0);
     // Every arrow press is kept from the browser, which would scroll with it.
     await player.page.evaluate(() => {
       window.arrowsLeftToBrowser = 0;
@@ -281,7 +279,7 @@ for (const [width, height] of [[1280, 720], [1366, 768]]) {
       await player.clickScreen(rules.close);
       await closes(player, 'the rules window closing at its close button', rules);
 
-      const road = await startGame(player, 2);
+      const road = await player.startGame(2);
       const game = await gameWindow(player, road);
       assertWhole(player, game, 'game window');
 
@@ -316,7 +314,7 @@ test('storage refused: S reports it in an error box and the game goes on',
     const player = await start();
     await player.open();
     await player.fillStorage();
-    const road = await startGame(player, 1);
+    const road = await player.startGame(1);
     const game = await gameWindow(player, road);
     await player.press('s');
     const report = await nextWindow(player, 'an error report after S with the storage full',
@@ -339,7 +337,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
   { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     await player.open();
-    await startGame(player, 0);
+    await player.startGame(0);
     await player.press('s');
     const { key } = await player.until('the saved game in the browser\'s storage',
                                        () => player.savedGame());
@@ -354,7 +352,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
     await closes(player, 'the report closing at Enter', report);
     assert.equal(player.findRoad(await player.shot()), null, 'a game window opened for a broken game');
 
-    const road = await startGame(player, 1);
+    const road = await player.startGame(1);
     const game = await gameWindow(player, road);
     await player.press('n');
     report = await nextWindow(player, 'an error report for N', [game.client]);
@@ -368,7 +366,7 @@ test('a broken saved game is refused by Hraj ulozenu hru and by N; the game goes
 const LEAVING = [
   ['Ukončiť program in an error report', async (player) => {
     await player.fillStorage();
-    const road = await startGame(player, 0);
+    const road = await player.startGame(0);
     const game = await gameWindow(player, road);
     await player.press('s');
     const report = await nextWindow(player, 'an error report after S with the storage full',
@@ -416,24 +414,6 @@ for (const [way, leave, restartBy] of LEAVING) {
     }));
 }
 
-// The difficulty picked with the mouse in the list the box's arrow opens:
-// the list's rows are as tall as the band that marks the chosen one.
-async function pickDifficulty(player, difficulty) {
-  const { menu } = player;
-  await player.click(menu, facts.DIFFICULTY_ARROW);
-  // A column of the list right of the names, below the box's text.
-  const x = menu.x + (facts.DIFFICULTY_ARROW[0] - 14) * menu.unit;
-  const blue = (c) => (c & 0xff) > (c >> 16) + 60 && (c & 0xff) > ((c >> 8) & 0xff) + 20;
-  const band = await player.until('the list of difficulties under the box\'s arrow', (shot) => {
-    let top = menu.y + facts.DIFFICULTY_BOX[1] * menu.unit;
-    while (top < menu.y + menu.height && !blue(shot.at(x, top))) top++;
-    let bottom = top;
-    while (bottom < menu.y + menu.height && blue(shot.at(x, bottom))) bottom++;
-    return bottom - top >= 8 * menu.unit && { top, height: bottom - top };
-  });
-  await player.clickScreen([x, band.top + band.height * (difficulty + 0.5)]);
-}
-
 // Every window whole in the page, each road pixel a square of whole device
 // pixels, and clicks landing on what they aim at, in the menu as it stands.
 async function judgeScale(player) {
@@ -472,7 +452,7 @@ async function judgeScale(player) {
   assertWhole(player, game, 'game window');
   await player.clickScreen(game.close);
   await closes(player, 'the game window closing at a click on its close button', game);
-  await pickDifficulty(player, 2);
+  await player.pickDifficulty(2);
   await player.click(player.menu, facts.START_BUTTON);
   await player.until('the game window after a click on ŠTART', (shot) => player.findRoad(shot));
   // The game saved says which difficulty it was started at.

@@ -302,6 +302,34 @@ export class Player {
     }
   }
 
+  // The difficulty picked with the mouse in the list the box's arrow opens,
+  // once the list shows (a key pressed before it shows would be lost): the
+  // list's rows are as tall as the band that marks the chosen one.
+  async pickDifficulty(difficulty) {
+    const { menu } = this;
+    await this.click(menu, facts.DIFFICULTY_ARROW);
+    // A column of the list right of the names, below the box's text.
+    const x = menu.x + (facts.DIFFICULTY_ARROW[0] - 14) * menu.unit;
+    const blue = (c) => (c & 0xff) > (c >> 16) + 60 && (c & 0xff) > ((c >> 8) & 0xff) + 20;
+    const band = await this.until('the list of difficulties under the box\'s arrow', (shot) => {
+      let top = menu.y + facts.DIFFICULTY_BOX[1] * menu.unit;
+      while (top < menu.y + menu.height && !blue(shot.at(x, top))) top++;
+      let bottom = top;
+      while (bottom < menu.y + menu.height && blue(shot.at(x, bottom))) bottom++;
+      return bottom - top >= 8 * menu.unit && { top, height: bottom - top };
+    });
+    await this.clickScreen([x, band.top + band.height * (difficulty + 0.5)]);
+  }
+
+  // The difficulty picked in the menu's box, then ŠTART; answers the road of
+  // the game window that opens.
+  async startGame(difficulty) {
+    await this.pickDifficulty(difficulty);
+    await this.click(this.menu, facts.START_BUTTON);
+    return this.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
+                      (shot) => this.findRoad(shot));
+  }
+
   async press(key, times = 1) {
     for (let i = 0; i < times; i++) await this.page.keyboard.press(key);
   }
@@ -574,24 +602,6 @@ export class Player {
     await Promise.race([this.page.screenshot({ path: `${file}.png` }), sleep(20000)]).catch(() => {});
     fs.writeFileSync(`${file}.log`, this.log.join('\n') + '\n');
   }
-}
-
-// The difficulty picked in the menu's box, then ŠTART; answers the road of
-// the game window that opens.
-export async function startGame(player, difficulty) {
-  await player.click(player.menu, facts.DIFFICULTY_BOX);
-  await player.press('ArrowUp', 3);
-  await player.press('ArrowDown', difficulty);
-  await player.click(player.menu, facts.START_BUTTON);
-  return player.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
-                      (shot) => player.findRoad(shot));
-}
-
-// Makes every write to the browser's storage fail, as a full disk does.
-export async function fillStorage(player) {
-  const devtools = await player.page.createCDPSession();
-  await devtools.send('Storage.overrideQuotaForOrigin',
-                      { origin: new URL(player.url).origin, quotaSize: 1 });
 }
 
 function fileName(name) {

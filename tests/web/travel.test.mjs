@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ROOT, facts, fillStorage, playing, startGame } from './harness.mjs';
+import { ROOT, facts, playing } from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
@@ -126,7 +126,7 @@ test('a browser save is downloaded through the page and resumed by the Linux pro
     const downloads = await downloadsTo(player);
     try {
       await player.open();
-      const road = await startGame(player, 0);
+      const road = await player.startGame(0);
       const from = player.playerCorner(await player.shot(), road);
       assert.ok(from, 'no yellow square in the game window');
       await player.press('ArrowUp', 4);
@@ -183,7 +183,7 @@ test('a broken file is refused in the words of a refused N, and the kept save st
     try {
       const player = await start();
       await player.open();
-      await startGame(player, 1);
+      await player.startGame(1);
       await player.press('s');
       const kept = await player.until('the saved game in the browser\'s storage',
                                       () => player.savedGame());
@@ -208,7 +208,7 @@ test('a good file the browser\'s storage refuses is reported as a refused S, and
     try {
       const player = await start();
       await player.open();
-      await fillStorage(player);
+      await player.fillStorage();
       const file = path.join(folder, facts.SAVE_FILE);
       fs.writeFileSync(file, savedGame());
       await takeIn(player, file);
