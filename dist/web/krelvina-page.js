@@ -1,5 +1,7 @@
 // Starts the program in the page, gives it the keyboard at once, and tells
-// the player when it has ended or could not start.
+// the player when it has ended or could not start. Before the program starts,
+// a new version of the game the service worker has found takes over, and the
+// page loads again from it.
 'use strict';
 
 // Keys the browser would scroll the page with; the game uses them.
@@ -35,8 +37,83 @@ function focusGame() {
   }
 }
 
+// How long the page waits for a new version before it starts the one it has:
+// a slow network must not keep the player from the game.
+const UpdateWaitMs = 20000;
+const TakeOver = 'take over';
+
+function within(ms, promise) {
+  return Promise.race([promise, new Promise((resolve) => setTimeout(resolve, ms))]);
+}
+
+// The worker reaches the state installed (answers true) or is given up.
+function installed(worker) {
+  return new Promise((resolve) => {
+    const check = () => {
+      if (worker.state !== 'installing') {
+        worker.removeEventListener('statechange', check);
+        resolve(worker.state === 'installed');
+      }
+    };
+    worker.addEventListener('statechange', check);
+    check();
+  });
+}
+
+// Asks the waiting worker to take over; it does only when no other page of
+// the game is open. Answers whether it did.
+async function takenOver(worker) {
+  const answer = new MessageChannel();
+  const agreed = new Promise((resolve) => { answer.port1.onmessage = (event) => resolve(event.data); });
+  worker.postMessage(TakeOver, [answer.port2]);
+  if (!await agreed) {
+    return false;
+  }
+  return new Promise((resolve) => {
+    if (navigator.serviceWorker.controller === worker) {
+      resolve(true);
+    } else {
+      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+    }
+  });
+}
+
+// Registers the worker that keeps the game for playing offline and, when it
+// has found a new version, lets it take over. Answers whether the page must
+// load again. Without a secure context (plain http away from this machine)
+// the browser has no service workers, and the game plays online.
+async function takeNewVersion() {
+  if (!('serviceWorker' in navigator)) {
+    return false;
+  }
+  try {
+    const registration = await navigator.serviceWorker.register('service-worker.js');
+    // On the first visit the page came from the network: nothing to replace.
+    if (!navigator.serviceWorker.controller) {
+      return false;
+    }
+    const waiting = async () => {
+      // Offline the check fails; a version found at an earlier visit may wait all the same.
+      await registration.update().catch(() => {});
+      const next = registration.installing || registration.waiting;
+      return next && await installed(next) ? registration.waiting : null;
+    };
+    // Only the check and the download are given up after a while: once the
+    // new worker agreed to take over, the page must load again from it.
+    const next = await within(UpdateWaitMs, waiting());
+    return Boolean(next) && await takenOver(next);
+  } catch (error) {
+    // A browser that keeps no worker (storage blocked for the site) plays online.
+    return false;
+  }
+}
+
 async function startKrelvina() {
   document.getElementById('restart').addEventListener('click', () => location.reload());
+  if (await takeNewVersion()) {
+    location.reload();
+    return;
+  }
   if (typeof WebAssembly !== 'object') {
     cannotStart('tento prehliadač nevie spúšťať WebAssembly');
     return;

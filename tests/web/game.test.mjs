@@ -11,29 +11,19 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ROAD, ROOT, facts, hex, inside, playing } from './harness.mjs';
+import {
+  DIFFICULTY_NAMES, ROAD, ROOT, facts, hex, inside, move, playing, startGame,
+} from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
 const LANES = (difficulty) => facts.LANES_BY_DIFFICULTY[difficulty];
-const DIFFICULTY_NAMES = ['Ľahká', 'Stredná', 'Ťažká'];
 
 function decodeSavedGame(bytes) {
   return { difficulty: bytes.readInt32LE(0), x: bytes.readDoubleLE(4), y: bytes.readDoubleLE(12) };
 }
 
 const same = (a, b) => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
-
-// The difficulty picked in the menu's box, then ŠTART; answers the road of
-// the game window that opens.
-async function startGame(player, difficulty) {
-  await player.click(player.menu, facts.DIFFICULTY_BOX);
-  await player.press('ArrowUp', 3);
-  await player.press('ArrowDown', difficulty);
-  await player.click(player.menu, facts.START_BUTTON);
-  return player.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
-                      (shot) => player.findRoad(shot));
-}
 
 // A window that opens over those given (by their client areas): drawn as
 // active, and none of them.
@@ -73,15 +63,6 @@ function assertWhole(player, window, what) {
   assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
             frame.y + frame.height <= height,
             `the ${what}'s frame ${JSON.stringify(frame)} is not whole in the ${width}x${height} page`);
-}
-
-// Presses the key and waits for the square to move; answers where it went.
-async function move(player, road, key, from) {
-  await player.press(key);
-  return player.until(`the square moving from ${from} after ${key}`, (shot) => {
-    const corner = player.playerCorner(shot, road);
-    return corner && (corner[0] !== from[0] || corner[1] !== from[1]) && corner;
-  });
 }
 
 // Waits for the road to change: the cars drive, so the game runs.

@@ -30,6 +30,7 @@ print(json.dumps({k: v for k, v in vars(game_facts).items() if k.isupper()}))
 export const ROAD = readBmp(path.join(ROOT, 'data', facts.ROAD_PICTURE));
 export const MENU_COLOUR = 0x80ff80;
 export const YELLOW = 0xffff00;
+export const DIFFICULTY_NAMES = ['Ľahká', 'Stredná', 'Ťažká'];
 const VERGE = ROAD.at(0, 0);
 
 // Where the program keeps its files in the browser: named once, in the
@@ -50,14 +51,15 @@ export const CHROMIUM_FLAGS = [
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The build's page served by scripts/web_serve.py on a free port.
-export async function startServer(folder = WEB_DIR, page = 'index.html') {
+// The build's page served by scripts/web_serve.py on the port, or a free one.
+export async function startServer(folder = WEB_DIR, page = 'index.html', port = 0) {
   if (!fs.existsSync(path.join(folder, page))) {
     throw new Error(`${folder} holds no ${page}: build the page with scripts/web first`);
   }
   // The server ends with its input: with this process, however it ends.
   const server = spawn('python3', [path.join(ROOT, 'scripts', 'web_serve.py'), '--until-input-ends',
-                                   folder], { stdio: ['pipe', 'pipe', 'inherit'] });
+                                   '--port', String(port), folder],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (chunk) => {
@@ -66,7 +68,9 @@ export async function startServer(folder = WEB_DIR, page = 'index.html') {
     });
     server.on('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
   });
-  return { url, stop: () => server.kill('SIGTERM') };
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  // Stopped, it answers once the port is closed.
+  return { url, stop: () => { server.kill('SIGTERM'); return ended; } };
 }
 
 // A rectangle of the screenshot, in device pixels, and how many device
@@ -103,8 +107,12 @@ export class Player {
     this.log = [];
   }
 
-  async launch(url, { width = 1280, height = 720, scale = 1 } = {}) {
+  // Options: the page's size and device pixel ratio, and the browser's own
+  // further arguments.
+  async launch(url, options = {}) {
+    const { width = 1280, height = 720, scale = 1, args = [] } = options;
     this.url = url;
+    this.options = options;
     this.viewport = { width, height, deviceScaleFactor: scale };
     this.browser = await puppeteer.launch({
       executablePath: CHROMIUM,
@@ -113,7 +121,7 @@ export class Player {
       defaultViewport: this.viewport,
       // Over pipes, the browser ends with this process, however it ends.
       pipe: true,
-      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`],
+      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`, ...args],
     });
     [this.page] = await this.browser.pages();
     if (!this.page) this.page = await this.browser.newPage();
@@ -138,7 +146,7 @@ export class Player {
   // browser's storage holds must survive this.
   async restart() {
     await this.browser.close();
-    await this.launch(this.url, this.viewport);
+    await this.launch(this.url, this.options);
     return this.open();
   }
 
@@ -481,7 +489,7 @@ export async function playing(t, body) {
     return player.launch(server.url, options);
   };
   try {
-    await body(start);
+    await body(start, server);
   } catch (error) {
     const base = path.join(FAILURE_DIR, fileName(t.name));
     for (const [n, player] of players.entries()) await player.record(n ? `${base}-${n + 1}` : base);
@@ -493,6 +501,26 @@ export async function playing(t, body) {
     server.stop();
     fs.rmSync(profiles, { recursive: true, force: true });
   }
+}
+
+// The difficulty picked in the menu's box, then ŠTART; answers the road of
+// the game window that opens.
+export async function startGame(player, difficulty) {
+  await player.click(player.menu, facts.DIFFICULTY_BOX);
+  await player.press('ArrowUp', 3);
+  await player.press('ArrowDown', difficulty);
+  await player.click(player.menu, facts.START_BUTTON);
+  return player.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
+                      (shot) => player.findRoad(shot));
+}
+
+// Presses the key and waits for the square to move; answers where it went.
+export async function move(player, road, key, from) {
+  await player.press(key);
+  return player.until(`the square moving from ${from} after ${key}`, (shot) => {
+    const corner = player.playerCorner(shot, road);
+    return corner && (corner[0] !== from[0] || corner[1] !== from[1]) && corner;
+  });
 }
 
 export { hex, inside };
