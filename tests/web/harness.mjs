@@ -69,8 +69,8 @@ export async function startServer(folder = WEB_DIR, page = 'index.html', port = 
     server.on('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
   });
   const ended = new Promise((resolve) => server.on('exit', resolve));
-  // Stopped, it answers once the port is closed.
-  return { url, stop: () => { server.kill('SIGTERM'); return ended; } };
+  // Stopped by the end of its input, it answers once the port is closed.
+  return { url, stop: () => { server.stdin.end(); return ended; } };
 }
 
 // A rectangle of the screenshot, in device pixels, and how many device
