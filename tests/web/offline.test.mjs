@@ -153,8 +153,15 @@ test('a new build is taken at the next visit, never by a page already playing', 
     await second.close();
     await player.page.bringToFront();
 
-    await player.reload();
-    assert.equal(await player.page.title(), newTitle, 'the next visit did not take the new build');
+    // The page loads again from the new build before its program starts; a
+    // screenshot asked for meanwhile may never come, so the menu is looked
+    // for once it has.
+    await player.page.reload({ waitUntil: 'load' });
+    await player.page.waitForFunction((title) => document.title === title &&
+                                                 document.readyState === 'complete',
+                                      { timeout: 60000 }, newTitle)
+      .catch(() => { throw new Error('the next visit did not take the new build'); });
+    await player.waitForMenu();
     const after = Object.keys(await caches(player));
     assert.equal(after.length, 1, `the old build's cache is left: ${after}`);
     assert.ok(after[0].endsWith(workerVersion(published)), `${after[0]} is not the new build's`);
