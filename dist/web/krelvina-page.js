@@ -78,20 +78,23 @@ async function takenOver(worker) {
   });
 }
 
-// Registers the worker that keeps the game for playing offline and, when it
-// has found a new version, lets it take over. Answers whether the page must
-// load again. Without a secure context (plain http away from this machine)
-// the browser has no service workers, and the game plays online.
+// The worker that keeps the game for playing offline, registered. Without a
+// secure context (plain http away from this machine) the browser has no
+// service workers, and the game plays online.
+function keepForOffline() {
+  return navigator.serviceWorker.register('service-worker.js');
+}
+
+// Whether the page came from the worker: from a visit before.
+function keptForOffline() {
+  return 'serviceWorker' in navigator && Boolean(navigator.serviceWorker.controller);
+}
+
+// When the worker has found a new version, lets it take over. Answers
+// whether the page must load again.
 async function takeNewVersion() {
-  if (!('serviceWorker' in navigator)) {
-    return false;
-  }
   try {
-    const registration = await navigator.serviceWorker.register('service-worker.js');
-    // On the first visit the page came from the network: nothing to replace.
-    if (!navigator.serviceWorker.controller) {
-      return false;
-    }
+    const registration = await keepForOffline();
     const waiting = async () => {
       // Offline the check fails; a version found at an earlier visit may wait all the same.
       await registration.update().catch(() => {});
@@ -110,7 +113,8 @@ async function takeNewVersion() {
 
 async function startKrelvina() {
   document.getElementById('restart').addEventListener('click', () => location.reload());
-  if (await takeNewVersion()) {
+  const kept = keptForOffline();
+  if (kept && await takeNewVersion()) {
     location.reload();
     return;
   }
@@ -131,5 +135,10 @@ async function startKrelvina() {
   if (!document.getElementById('screen').hidden) {
     document.getElementById('message').hidden = true;
     focusGame();
+  }
+  // On the first visit the worker fetches the files once the program has
+  // them, so that the two do not share the network while the game starts.
+  if (!kept && 'serviceWorker' in navigator) {
+    keepForOffline().catch(() => {});
   }
 }
