@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { DIFFICULTY_NAMES, ROAD, ROOT, facts, hex, inside, playing } from './harness.mjs';
+import { DIFFICULTY_NAMES, ROAD, ROOT, facts, hex, inside, move, playing } from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
@@ -58,15 +58,6 @@ function assertWhole(player, window, what) {
   assert.ok(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= width &&
             frame.y + frame.height <= height,
             `the ${what}'s frame ${JSON.stringify(frame)} is not whole in the ${width}x${height} page`);
-}
-
-// Presses the key and waits for the square to move; answers where it went.
-async function move(player, road, key, from) {
-  await player.press(key);
-  return player.until(`the square moving from ${from} after ${key}`, (shot) => {
-    const corner = player.playerCorner(shot, road);
-    return corner && (corner[0] !== from[0] || corner[1] !== from[1]) && corner;
-  });
 }
 
 // Waits for the road to change: the cars drive, so the game runs.

@@ -64,11 +64,11 @@ const BROWSERS = {
   chromium: {
     title: 'Chromium',
     mayLackWebGL: false,
-    launchOptions: async ({ width, height }) => ({
+    launchOptions: async ({ width, height, args }) => ({
       executablePath: CHROMIUM,
       // Over pipes, the browser ends with this process, however it ends.
       pipe: true,
-      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`],
+      args: [...CHROMIUM_FLAGS, `--window-size=${width},${height}`, ...args],
     }),
     screenshot: { optimizeForSpeed: true },
     // Makes every write to the storage fail, as a full disk does.
@@ -143,13 +143,15 @@ export function skippedForWebGL(t, error) {
 // Starts the chosen browser headless with a page of the given size; throws
 // NoWebGL, saying what the browser said, where it cannot make a WebGL
 // context.
-export async function launchBrowser({ width = 1280, height = 720, scale = 1, userDataDir } = {}) {
+// ARGS are Chromium's own switches, which only Chromium's tests give.
+export async function launchBrowser({ width = 1280, height = 720, scale = 1, args = [],
+                                      userDataDir } = {}) {
   const viewport = { width, height, deviceScaleFactor: scale };
   const browser = await puppeteer.launch({
     headless: true,
     userDataDir,
     defaultViewport: viewport,
-    ...await BROWSER.launchOptions({ width, height }),
+    ...await BROWSER.launchOptions({ width, height, args }),
   });
   const page = (await browser.pages())[0] || await browser.newPage();
   await page.setViewport(viewport);
@@ -168,14 +170,15 @@ export async function launchBrowser({ width = 1280, height = 720, scale = 1, use
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The build's page served by scripts/web_serve.py on a free port.
-export async function startServer(folder = WEB_DIR, page = 'index.html') {
+// The build's page served by scripts/web_serve.py on the port, or a free one.
+export async function startServer(folder = WEB_DIR, page = 'index.html', port = 0) {
   if (!fs.existsSync(path.join(folder, page))) {
     throw new Error(`${folder} holds no ${page}: build the page with scripts/web first`);
   }
   // The server ends with its input: with this process, however it ends.
   const server = spawn('python3', [path.join(ROOT, 'scripts', 'web_serve.py'), '--until-input-ends',
-                                   folder], { stdio: ['pipe', 'pipe', 'inherit'] });
+                                   '--port', String(port), folder],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
     server.stdout.on('data', (chunk) => {
@@ -184,7 +187,9 @@ export async function startServer(folder = WEB_DIR, page = 'index.html') {
     });
     server.on('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
   });
-  return { url, stop: () => server.kill('SIGTERM') };
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  // Stopped by the end of its input, it answers once the port is closed.
+  return { url, stop: () => { server.stdin.end(); return ended; } };
 }
 
 // A rectangle of the screenshot, in device pixels, and how many device
@@ -221,11 +226,15 @@ export class Player {
     this.log = [];
   }
 
-  async launch(url, { width = 1280, height = 720, scale = 1 } = {}) {
+  // Options: the page's size and device pixel ratio, and the browser's own
+  // further arguments.
+  async launch(url, options = {}) {
+    const { width = 1280, height = 720, scale = 1, args = [] } = options;
     this.url = url;
+    this.options = options;
     this.viewport = { width, height, deviceScaleFactor: scale };
     ({ browser: this.browser, page: this.page } =
-      await launchBrowser({ width, height, scale, userDataDir: this.userDataDir }));
+      await launchBrowser({ width, height, scale, args, userDataDir: this.userDataDir }));
     this.page.on('console', (message) => this.log.push(`console.${message.type()}: ${message.text()}`));
     this.page.on('pageerror', (error) => this.log.push(`page error: ${error.message}`));
     return this;
@@ -246,7 +255,7 @@ export class Player {
   // browser's storage holds must survive this.
   async restart() {
     await this.browser.close();
-    await this.launch(this.url, this.viewport);
+    await this.launch(this.url, this.options);
     return this.open();
   }
 
@@ -623,7 +632,7 @@ export async function playing(t, body) {
     return player.launch(server.url, options);
   };
   try {
-    await body(start);
+    await body(start, server);
   } catch (error) {
     if (skippedForWebGL(t, error)) return;
     const base = path.join(FAILURE_DIR, fileName(t.name));
@@ -636,6 +645,15 @@ export async function playing(t, body) {
     server.stop();
     fs.rmSync(profiles, { recursive: true, force: true });
   }
+}
+
+// Presses the key and waits for the square to move; answers where it went.
+export async function move(player, road, key, from) {
+  await player.press(key);
+  return player.until(`the square moving from ${from} after ${key}`, (shot) => {
+    const corner = player.playerCorner(shot, road);
+    return corner && (corner[0] !== from[0] || corner[1] !== from[1]) && corner;
+  });
 }
 
 export { hex, inside };
