@@ -4,7 +4,7 @@
 # Debian's own copyright files of the parts, with the full texts of the
 # licences those name from /usr/share/common-licenses. Everything is
 # installed into the package's folder DESTINATION: LICENSE.txt, NOTICE.txt
-# and licences/.
+# and licences/. KRELVINA_NOTICE_FILES names the first two as written.
 #
 # krelvina_notices(DESTINATION Folder PARTS Part...), each part one of the
 # krelvina_part_* below.
@@ -92,4 +92,5 @@ function(krelvina_notices)
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${Folder}/LICENSE.txt COPYONLY)
     install(FILES ${Folder}/LICENSE.txt ${Folder}/NOTICE.txt DESTINATION ${Notices_DESTINATION})
     install(DIRECTORY ${Folder}/licences DESTINATION ${Notices_DESTINATION})
+    set(KRELVINA_NOTICE_FILES ${Folder}/LICENSE.txt ${Folder}/NOTICE.txt PARENT_SCOPE)
 endfunction()
