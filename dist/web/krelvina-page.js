@@ -81,7 +81,11 @@ async function takeInSave(program, file) {
 }
 
 // The two buttons beside the game; each gives the game the keyboard back.
-function offerSavedGame(program) {
+// At a fractional ratio the windows are drawn at a whole scale, smaller than
+// the page's own (the ratio the program shows the page is that scale): the
+// panel shrinks alike, so that it stays beside them.
+function offerSavedGame(program, pageRatio) {
+  document.getElementById('saved-game').style.zoom = String(window.devicePixelRatio / pageRatio);
   const chooser = document.getElementById('save-file');
   const buttons = [document.getElementById('download-save'), document.getElementById('take-in-save')];
   const busy = async (action) => {
@@ -190,6 +194,7 @@ async function startKrelvina() {
     cannotStart('tento prehliadač nevie spúšťať WebAssembly');
     return;
   }
+  const pageRatio = window.devicePixelRatio;
   let program;
   try {
     program = await createQtAppInstance({
@@ -203,7 +208,7 @@ async function startKrelvina() {
   }
   if (!document.getElementById('screen').hidden) {
     document.getElementById('message').hidden = true;
-    offerSavedGame(program);
+    offerSavedGame(program, pageRatio);
     focusGame();
   }
   // On the first visit the worker fetches the files once the program has

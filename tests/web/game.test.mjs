@@ -443,7 +443,7 @@ async function judgeScale(player) {
   assertWhole(player, game, 'game window');
   await player.clickScreen(game.close);
   await closes(player, 'the game window closing at a click on its close button', game);
-  await player.pickDifficulty(2);
+  await player.clickDifficulty(2);
   await player.click(player.menu, facts.START_BUTTON);
   await player.until('the game window after a click on ŠTART', (shot) => player.findRoad(shot));
   // The game saved says which difficulty it was started at.

@@ -311,29 +311,42 @@ export class Player {
     }
   }
 
-  // The difficulty picked with the mouse in the list the box's arrow opens,
-  // once the list shows (a key pressed before it shows would be lost): the
-  // list's rows are as tall as the band that marks the chosen one.
-  async pickDifficulty(difficulty) {
+  // The band that marks the chosen row of the list the difficulty box's
+  // arrow opens, in a column right of the names; false while no list shows.
+  difficultyBand(shot) {
     const { menu } = this;
-    await this.click(menu, facts.DIFFICULTY_ARROW);
-    // A column of the list right of the names, below the box's text.
     const x = menu.x + (facts.DIFFICULTY_ARROW[0] - 14) * menu.unit;
     const blue = (c) => (c & 0xff) > (c >> 16) + 60 && (c & 0xff) > ((c >> 8) & 0xff) + 20;
-    const band = await this.until('the list of difficulties under the box\'s arrow', (shot) => {
-      let top = menu.y + facts.DIFFICULTY_BOX[1] * menu.unit;
-      while (top < menu.y + menu.height && !blue(shot.at(x, top))) top++;
-      let bottom = top;
-      while (bottom < menu.y + menu.height && blue(shot.at(x, bottom))) bottom++;
-      return bottom - top >= 8 * menu.unit && { top, height: bottom - top };
-    });
-    await this.clickScreen([x, band.top + band.height * (difficulty + 0.5)]);
+    let top = menu.y + facts.DIFFICULTY_BOX[1] * menu.unit;
+    while (top < menu.y + menu.height && !blue(shot.at(x, top))) top++;
+    let bottom = top;
+    while (bottom < menu.y + menu.height && blue(shot.at(x, bottom))) bottom++;
+    return bottom - top >= 8 * menu.unit && { x, top, height: bottom - top };
   }
 
-  // The difficulty picked in the menu's box, then ŠTART; answers the road of
+  // Opens the list of difficulties and waits for it: a key or a click meant
+  // for the list before it shows would be lost.
+  openDifficulties() {
+    return this.click(this.menu, facts.DIFFICULTY_ARROW).then(() =>
+      this.until('the list of difficulties under the box\'s arrow', (shot) => this.difficultyBand(shot)));
+  }
+
+  // The difficulty picked with the mouse in a list whose chosen row is the
+  // first, as in a menu just opened: the rows are as tall as the band.
+  async clickDifficulty(difficulty) {
+    const band = await this.openDifficulties();
+    await this.clickScreen([band.x, band.top + band.height * (difficulty + 0.5)]);
+  }
+
+  // The difficulty picked with the keys in its open list, whichever row was
+  // chosen before, then ŠTART once the list has closed; answers the road of
   // the game window that opens.
   async startGame(difficulty) {
-    await this.pickDifficulty(difficulty);
+    await this.openDifficulties();
+    await this.press('ArrowUp', 3);
+    await this.press('ArrowDown', difficulty);
+    await this.press('Enter');
+    await this.until('the list of difficulties closing', (shot) => !this.difficultyBand(shot));
     await this.click(this.menu, facts.START_BUTTON);
     return this.until(`the game window after ŠTART at ${DIFFICULTY_NAMES[difficulty]}`,
                       (shot) => this.findRoad(shot));

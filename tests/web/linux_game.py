@@ -13,13 +13,13 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "e2e"), os.path.join(HERE, "..", "wine")]
 
 from game_facts import RESUME_BUTTON, SAVE_FILE, STEP  # noqa: E402
-from installed_game_test import GAME_TITLE, CheckFailed, player_corner  # noqa: E402
+from game_screen import GAME_TITLE, player_corner  # noqa: E402
+from steps import CheckFailed, check, wait_for  # noqa: E402
 from wine_game_test import Player  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -28,34 +28,26 @@ STEPS = ("Up", "Up", "Up", "Left", "Left")
 MOVED = (-2 * STEP, -3 * STEP)
 
 
-def wait_for(what, probe, seconds=20.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise CheckFailed(f"{what} within {seconds:.0f} s")
-
-
 def save(player):
     player.start_game(0)
     start = player_corner(player.game_shot())
     player.x.keys(player.window, *STEPS)
     moved = (start[0] + MOVED[0], start[1] + MOVED[1])
-    wait_for(f"the square did not move from {start} to {moved}",
-             lambda: player_corner(player.game_shot()) == moved)
+    check(wait_for(lambda: player_corner(player.game_shot()) == moved),
+          f"the square did not move from {start} to {moved}")
     player.x.keys(player.window, "s")
     # The save takes its place in one step: once there, it is whole.
-    wait_for("S saved no game", lambda: os.path.isfile(os.path.join(player.folder, SAVE_FILE)))
+    check(wait_for(lambda: os.path.isfile(os.path.join(player.folder, SAVE_FILE))), "S saved no game")
     return moved
 
 
 def resume(player):
     player.x.click(player.menu, *RESUME_BUTTON)
     player.window = player.wait_window(GAME_TITLE)
-    player.check(player.window, "Hraj ulozenu hru opened no game window")
-    return wait_for("no yellow square in the game window", lambda: player_corner(player.game_shot()))
+    check(player.window, "Hraj ulozenu hru opened no game window")
+    corner = wait_for(lambda: player_corner(player.game_shot()))
+    check(corner, "no yellow square in the game window")
+    return corner
 
 
 def main():
@@ -70,7 +62,7 @@ def main():
         player.wait_menu()
         corner = act(player)
         status = player.close()
-        player.check(status == 0, f"the program ended with status {status}")
+        check(status == 0, f"the program ended with status {status}")
         print(json.dumps({"corner": corner}))
     except CheckFailed as failure:
         print(f"linux_game.py {mode}: {failure}", file=sys.stderr)
