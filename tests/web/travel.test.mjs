@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ROOT, facts, playing } from './harness.mjs';
+import { BROWSER_NAME, ROOT, facts, playing } from './harness.mjs';
 
 const MINUTES = 60 * 1000;
 const { STEP } = facts;
@@ -65,6 +65,12 @@ async function takeIn(player, file) {
                                        player.page.click('#take-in-save')]);
   await chooser.accept([file]);
 }
+
+// Where a download lands is set through Chromium's DevTools protocol, which
+// Firefox over WebDriver BiDi does not speak: the downloads are judged in
+// Chromium.
+const DOWNLOADS = BROWSER_NAME === 'chromium' ? {} :
+  { skip: 'downloads are steered through Chromium\'s DevTools protocol' };
 
 // Downloads go to a fresh folder; answers it.
 async function downloadsTo(player) {
@@ -120,7 +126,7 @@ test('a save made by the Linux program is taken in by the page and resumed by Hr
   }));
 
 test('a browser save is downloaded through the page and resumed by the Linux program where it was',
-  { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
+  { ...DOWNLOADS, timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
     const folder = gameFolder();
     const player = await start();
     const downloads = await downloadsTo(player);
@@ -223,7 +229,7 @@ test('a good file the browser\'s storage refuses is reported as a refused S, and
   }));
 
 test('with no saved game the download says so and nothing downloads',
-  { timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
+  { ...DOWNLOADS, timeout: 5 * MINUTES }, (t) => playing(t, async (start) => {
     const player = await start();
     const downloads = await downloadsTo(player);
     try {
