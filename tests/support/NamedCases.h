@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -45,8 +44,7 @@ inline std::string CaseIdentifier(const std::string& Words) {
 // row's printed value, which for a row holding pointers differs from build
 // to build.
 struct TCaseName {
-    template <class TCase>
-    std::string operator()(const testing::TestParamInfo<TCase>& Info) const {
+    template <class TCase> std::string operator()(const testing::TestParamInfo<TCase>& Info) const {
         return CaseIdentifier(Info.param.Name);
     }
 };
