@@ -19,7 +19,7 @@ import { decodePng, hex, readBmp } from './pictures.mjs';
 export const ROOT = fileURLToPath(new URL('../../', import.meta.url));
 export const WEB_DIR = path.resolve(ROOT, process.env.KRELVINA_WEB_DIR || 'build/web');
 export const FAILURE_DIR = path.join(ROOT, 'build', 'web-test-failures');
-export const CHROMIUM = process.env.KRELVINA_CHROMIUM || '/usr/bin/chromium';
+const CHROMIUM = process.env.KRELVINA_CHROMIUM || '/usr/bin/chromium';
 
 // The windows' places, the menu's controls, the lanes, the step and the
 // saved-game format are the desktop tests' facts, read from the one file
@@ -44,7 +44,7 @@ export const STORAGE = {
   store: storageScript.match(/store:\s*'([^']+)'/)[1],
 };
 
-export const CHROMIUM_FLAGS = [
+const CHROMIUM_FLAGS = [
   '--no-sandbox', // the tests run as root
   '--enable-unsafe-swiftshader', '--use-angle=swiftshader', // WebGL without a GPU
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
