@@ -47,6 +47,10 @@ READ_ONLY_SAVE = ("Hru sa nedá uložiť do súboru „ulozenahra.dat“: chýba
                   "doň alebo do jeho priečinka. Predtým uložená hra zostala, ako bola.")
 # Who runs the programs when the test is started as root.
 USER = "krelvina-test"
+# How many times the menu is asked to close, and the seconds each ask is
+# given before the next.
+CLOSES = 3
+CLOSE_PATIENCE = 5
 
 
 def folder_arguments(usage, *more):
@@ -202,6 +206,16 @@ class Player:
             check(self.x.wait_gone(self.window, self.process.pid),
                   "the game window did not close")
             self.window = None
+        # Under wine a close that reaches the menu in the moment the game
+        # window goes is now and then not taken (about one close in ten
+        # here): the menu is asked again, as a player clicks a close box a
+        # second time. A menu that never takes one still fails.
+        for _ in range(CLOSES - 1):
+            self.x.close_window(self.menu)
+            try:
+                return self.process.wait(timeout=CLOSE_PATIENCE)
+            except subprocess.TimeoutExpired:
+                print("the menu did not take a close; asked again", flush=True)
         self.x.close_window(self.menu)
         return wait_end(self.process, 30)
 
