@@ -9,7 +9,7 @@ set(KRELVINA_LAYERS toolkit_system toolkit_pixels toolkit_screen toolkit_widgets
 set(KRELVINA_ALLOWED_toolkit_system Qt6::Core)
 set(KRELVINA_ALLOWED_toolkit_pixels Qt6::Gui)
 set(KRELVINA_ALLOWED_toolkit_screen Qt6::Gui PkgConfig::XcbShm)
-set(KRELVINA_ALLOWED_toolkit_widgets Qt6::Widgets)
+set(KRELVINA_ALLOWED_toolkit_widgets Qt6::Widgets Fontconfig::Fontconfig)
 
 function(krelvina_check_layers)
     set(Below)

@@ -1,69 +1,25 @@
-// Writes the program's icon: a yellow square with a black outline waiting at
-// the edge of a road that a red car drives along.
+// Writes the program's icon (IconDrawing.h) to files.
 //
 // Usage: make_icon OUTPUT_FOLDER
 // Writes krelvina.svg, krelvina-N.png for every size the desktop asks for
 // and krelvina.ico for the Windows program.
-//
-// The icon is drawn on a 16 x 16 grid from rectangles only, and every edge is
-// rounded to a whole pixel at every size, so it stays sharp at 16 pixels and
-// at every size in between.
+
+#include "IconDrawing.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QtEndian>
 #include <array>
-#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int Grid = 16;
-constexpr std::array PngSizes{16, 22, 24, 32, 48, 64, 128, 256};
+using namespace IconDrawing;
+
 constexpr std::array IcoSizes{16, 24, 32, 48, 64, 256};
-
-struct TBlock {
-    int X, Y, Width, Height;
-    QRgb Colour;
-};
-
-constexpr QRgb Verge = 0xFF3C9A3C;
-constexpr QRgb Asphalt = 0xFF8C8C8C;
-constexpr QRgb Marking = 0xFFFFFFFF;
-constexpr QRgb CarBody = 0xFFD32F2F;
-constexpr QRgb CarWindow = 0xFFBFE3FF;
-constexpr QRgb Tyre = 0xFF202020;
-constexpr QRgb Outline = 0xFF000000;
-constexpr QRgb Player = 0xFFFFFF00;
-
-// Painted in order, later blocks over earlier ones.
-constexpr std::array Blocks{
-    TBlock{0, 0, 16, 16, Verge},   TBlock{0, 1, 16, 14, Asphalt}, TBlock{0, 8, 3, 1, Marking},
-    TBlock{6, 8, 4, 1, Marking},   TBlock{13, 8, 3, 1, Marking},  TBlock{5, 2, 6, 2, CarBody},
-    TBlock{6, 3, 4, 1, CarWindow}, TBlock{2, 4, 12, 2, CarBody},  TBlock{4, 6, 2, 1, Tyre},
-    TBlock{10, 6, 2, 1, Tyre},     TBlock{5, 9, 6, 6, Outline},   TBlock{6, 10, 4, 4, Player},
-};
-
-int Edge(int GridUnits, int Size) {
-    return static_cast<int>(std::lround(static_cast<double>(GridUnits) * Size / Grid));
-}
-
-QImage Render(int Size) {
-    QImage Picture(Size, Size, QImage::Format_ARGB32);
-    Picture.fill(Qt::transparent);
-    QPainter Painter(&Picture);
-    for (const TBlock& Block : Blocks) {
-        const int Left = Edge(Block.X, Size);
-        const int Top = Edge(Block.Y, Size);
-        Painter.fillRect(Left, Top, Edge(Block.X + Block.Width, Size) - Left,
-                         Edge(Block.Y + Block.Height, Size) - Top, QColor::fromRgba(Block.Colour));
-    }
-    return Picture;
-}
 
 QString Hex(QRgb Colour) {
     return QStringLiteral("#%1").arg(Colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -91,7 +47,7 @@ QByteArray Png(int Size) {
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
-    Render(Size).save(&Buffer, "PNG");
+    Picture(Size).save(&Buffer, "PNG");
     return Bytes;
 }
 
@@ -153,7 +109,7 @@ int main(int argc, char** argv) {
     const QString Folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     bool Written = Write(Folder + QStringLiteral("krelvina.svg"), Svg()) &&
                    Write(Folder + QStringLiteral("krelvina.ico"), Ico());
-    for (const int Size : PngSizes) {
+    for (const int Size : Sizes) {
         Written = Written && Write(Folder + QStringLiteral("krelvina-%1.png").arg(Size), Png(Size));
     }
     return Written ? 0 : 1;

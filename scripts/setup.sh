@@ -8,8 +8,8 @@
 # What building and running the game needs (the windows are laid out for
 # Liberation Sans; the title is drawn in DejaVu Serif); the tests name what
 # they need on top.
-KRELVINA_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev libxcb-shm0-dev fonts-liberation2
-                   fonts-dejavu-core)
+KRELVINA_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev libxcb-shm0-dev libfontconfig-dev
+                   fonts-liberation2 fonts-dejavu-core)
 
 krelvina_missing_packages() {
     local Missing=() Package

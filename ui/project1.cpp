@@ -6,6 +6,7 @@
 #include "Console.h"
 #include "DisplayScale.h"
 #include "GameFolder.h"
+#include "IconDrawing.h"
 #include "PageFiles.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <cstdio>
 #include <memory>
@@ -50,10 +52,11 @@ int main(int argc, char** argv) {
         StartAtWholeScale(argc, argv, {TForm2::Width, TForm2::Height});
     // Names the player's own data folder, whatever the program file is called.
     QApplication::setApplicationName(QStringLiteral("krelvina"));
+    // Drawn rather than read from files: decoding them would cost the start
+    // more than the drawing.
     QIcon Icon;
-    const QDir IconSizes(QStringLiteral(":/krelvina"));
-    for (const QString& Name : IconSizes.entryList()) {
-        Icon.addFile(IconSizes.filePath(Name));
+    for (const int Size : IconDrawing::Sizes) {
+        Icon.addPixmap(QPixmap::fromImage(IconDrawing::Picture(Size)));
     }
     // Every window shows the application's icon.
     QApplication::setWindowIcon(Icon);

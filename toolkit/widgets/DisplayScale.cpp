@@ -1,5 +1,7 @@
 #include "DisplayScale.h"
 
+#include "FontConfigurationAhead.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <algorithm>
@@ -62,6 +64,7 @@ std::unique_ptr<QApplication> StartAtWholeScale(int& argc, char** argv, QSize La
     return std::make_unique<QApplication>(argc, argv);
 #else
     const std::vector<char*> Arguments(argv, argv + argc);
+    const TFontConfigurationAhead Fonts;
     auto App = std::make_unique<QApplication>(argc, argv);
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (!Screen || UserChoseScale()) {

@@ -41,15 +41,17 @@ TEST_F(TBitmapTest, LoadsAnEightBitBitmapAsColours) {
 
 TEST_F(TBitmapTest, MissingOrBrokenFileNamesTheFileAndTheCause) {
     std::ofstream(PathOf("broken.bmp")) << "not a picture";
+    // A picture of another kind under a bitmap's name is not taken for one.
+    ASSERT_TRUE(
+        QImage(2, 2, QImage::Format_RGB32).save(QString::fromStdString(PathOf("png.bmp")), "PNG"));
     std::ofstream(PathOf("empty.bmp"));
     fs::create_directory(PathOf("folder.bmp"));
     const struct {
         const char* Name;
         const char* Cause;
     } Cases[] = {
-        {"missing.bmp", "taký súbor neexistuje"},
-        {"broken.bmp", "nie je to obrázok BMP"},
-        {"empty.bmp", "nie je to obrázok BMP"},
+        {"missing.bmp", "taký súbor neexistuje"},     {"broken.bmp", "nie je to obrázok BMP"},
+        {"png.bmp", "nie je to obrázok BMP"},         {"empty.bmp", "nie je to obrázok BMP"},
         {"folder.bmp", "je to priečinok, nie súbor"},
     };
     for (const auto& Case : Cases) {

@@ -1,0 +1,5 @@
+#include "FontConfigurationAhead.h"
+
+TFontConfigurationAhead::TFontConfigurationAhead() = default;
+
+TFontConfigurationAhead::~TFontConfigurationAhead() = default;
