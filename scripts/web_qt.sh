@@ -73,5 +73,5 @@ for Patch in "${Patches[@]}"; do
     patch -d "$Source" -p1 -s <"$Patch"
 done
 
-echo "Building Qt $QtVersion for WebAssembly into $Prefix (about 30 minutes on two cores)" >&2
+echo "Building Qt $QtVersion for WebAssembly into $Prefix (about 18 minutes on two free cores)" >&2
 krelvina_qt_build "$Source" "$Work" "$Prefix" "${QtOptions[@]}"
