@@ -8,10 +8,13 @@ X server mapping its window titled "Krelvina" (the game's menu, the floor's
 one window), as an X client watching the screen's top-level windows learns
 it. The program is then closed as a window manager's close box does it.
 
-Usage: bench/start_time.py [--runs N] linux|windows
+Usage: bench/start_time.py [--runs N] [--before PROGRAM] linux|windows
   linux    build/release/ui/krelvina and build/release/bench/exit_floor
   windows  build/windows/krelvina.exe and build/windows-build/bench/exit_floor.exe
            under wine, in a fresh wine prefix, as bench/exit_time.py runs them
+  --before another build of the game (Linux only), timed in the same turns, so
+           that a change is measured against the build before it under the
+           same load
 """
 
 import argparse
@@ -111,31 +114,37 @@ def time_start(bench, watch, command):
 
 def show(label, figures):
     cells = " ".join(f"{figure:4.0f}" for figure in figures)
-    print(f"  {label:5} {cells}   median {statistics.median(figures):.0f}, "
+    print(f"  {label:6} {cells}   median {statistics.median(figures):.0f}, "
           f"min {min(figures):.0f}, max {max(figures):.0f}")
 
 
 def main():
     parser = argparse.ArgumentParser(usage=__doc__)
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--before")
     parser.add_argument("platform", choices=("linux", "windows"))
     arguments = parser.parse_args()
+    if arguments.before and arguments.platform != "linux":
+        parser.error("--before is for the Linux build")
     bench = Bench(arguments.platform, None)
     watch = MapWatch(bench.x.display)
     try:
         print(f"{arguments.platform}: milliseconds from the start to the menu mapped, "
               f"load {os.getloadavg()[0]:.2f}", flush=True)
-        figures = {"floor": [], "game": []}
+        commands = {"floor": bench.floor, "game": bench.game}
+        if arguments.before:
+            commands["before"] = [os.path.abspath(arguments.before)]
+        figures = {label: [] for label in commands}
         for round_number in range(WARM_UP_ROUNDS + arguments.runs):
-            floor = time_start(bench, watch, bench.floor)
-            game = time_start(bench, watch, bench.game)
-            if round_number >= WARM_UP_ROUNDS:
-                figures["floor"].append(floor)
-                figures["game"].append(game)
+            for label, command in commands.items():
+                figure = time_start(bench, watch, command)
+                if round_number >= WARM_UP_ROUNDS:
+                    figures[label].append(figure)
         for label, runs in figures.items():
             show(label, runs)
-        ratio = statistics.median(figures["game"]) / statistics.median(figures["floor"])
-        print(f"  game / floor, medians: {ratio:.2f}")
+        for label in [label for label in figures if label != "floor"]:
+            ratio = statistics.median(figures[label]) / statistics.median(figures["floor"])
+            print(f"  {label} / floor, medians: {ratio:.2f}")
         print(f"load {os.getloadavg()[0]:.2f}")
     finally:
         watch.close()
