@@ -3,7 +3,7 @@
 // page's elements and what the browser's storage holds. A failed test keeps
 // a picture of the page and its log in build/web-test-failures/.
 //
-// Run: cd tests/web && npm ci && node --test
+// Run: cd tests/web && npm ci && node --test game.test.mjs
 // KRELVINA_BROWSER=firefox plays it in Firefox (default chromium).
 // KRELVINA_WEB_DIR names another build of the page (default build/web).
 

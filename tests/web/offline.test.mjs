@@ -1,7 +1,9 @@
 // The web build as an app: after one visit it loads and plays with the server
 // gone, a new build published on the server is taken at the next visit and
 // never by a page already playing, Chromium can install it in a window of its
-// own, and away from a secure context it plays online all the same.
+// own, and away from a secure context it plays online all the same. These
+// are judged in Chromium; in every browser, the web zip holds the page's
+// files as the build made them.
 //
 // Run: cd tests/web && npm ci && node --test offline.test.mjs
 
