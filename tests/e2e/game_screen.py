@@ -2,7 +2,8 @@
 and scripts that play the program from outside read them: the titles the
 window listing is searched for, the square and the cars found in a picture
 of the game, the menu's traffic light, ŠTART at a difficulty, an error
-report waiting to be read and a box answered with its default button."""
+report waiting to be read, a box answered with its default button and a
+window closed."""
 
 import struct
 import time
@@ -18,6 +19,8 @@ MENU_TITLE, GAME_TITLE, RULES_TITLE, END_TITLE = (f"^{title}$" for title in (MEN
 REPORT_TITLE = ERROR_REPORT
 
 YELLOW = (255, 255, 0)
+# How long a close is given before the window is asked again.
+CLOSE_PATIENCE = 5
 
 
 def wheel_line(lane):
@@ -121,3 +124,20 @@ def answer(x, box, pid, what):
     that the box goes."""
     x.keys(box, "Return")
     check(x.wait_gone(box, pid), f"the {what} stayed open")
+
+
+def close_until(x, window, ended, seconds):
+    """Asks the window to close until ended() holds, within the seconds;
+    whether it did. Under wine a close that reaches the menu in the moment
+    the game window over it goes is now and then not taken (about one in
+    ten): a window still there after a while is asked again, as a player
+    clicks a close box a second time. A window that takes none still
+    fails."""
+    deadline = time.monotonic() + seconds
+    while x.close_window(window):
+        if wait_for(ended, min(CLOSE_PATIENCE, max(0.0, deadline - time.monotonic()))):
+            return True
+        if time.monotonic() >= deadline:
+            return False
+        print("the window did not take a close; asked again", flush=True)
+    return wait_for(ended, max(0.0, deadline - time.monotonic()))

@@ -257,14 +257,28 @@ class XSession:
 
     def close_window(self, window):
         """Asks the window to close, as a window manager's close box does:
-        a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind."""
+        a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind. False when the
+        window is gone already."""
         with XConnection(self.display) as connection:
             protocols = connection.intern_atom(b"WM_PROTOCOLS")
             delete = connection.intern_atom(b"WM_DELETE_WINDOW")
             event = struct.pack("<BBHII5I", 33, 32, 0, window, protocols, delete, 0, 0, 0, 0)
             connection.send(struct.pack("<BBHII", 25, 0, 11, window, 0) + event)
-            # A round trip makes sure the server has taken the event.
-            connection.intern_atom(b"WM_PROTOCOLS")
+            # A round trip makes sure the server has taken the event, or
+            # refused it for a window that no longer exists.
+            try:
+                connection.intern_atom(b"WM_PROTOCOLS")
+            except WindowGone:
+                return False
+            return True
+
+
+# The X error of a request that names a window that does not exist.
+BAD_WINDOW = 3
+
+
+class WindowGone(RuntimeError):
+    pass
 
 
 class XConnection:
@@ -318,6 +332,8 @@ class XConnection:
             reply = self.receive(32)
             if reply[0] == 1:
                 return reply
+            if reply[0] == 0 and reply[1] == BAD_WINDOW:
+                raise WindowGone(f"a window is gone: the X server refused {what}")
             if reply[0] == 0:
                 raise RuntimeError(f"the X server refused {what} (error {reply[1]})")
 

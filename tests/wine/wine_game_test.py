@@ -30,9 +30,9 @@ from game_facts import (  # noqa: E402
     DATA_FILES, LANES_BY_DIFFICULTY, MENU_PLACE, PLAYER_START, SAVE_FILE, START_BUTTON, STEP,
     decode_saved_game, encode_saved_game)
 from game_screen import (  # noqa: E402
-    END_TITLE, GAME_TITLE, MENU_TITLE, answer, choose_and_start, error_report, lanes_seen,
-    light_pictures, player_corner, read_bmp, wheel_line)
-from steps import CheckFailed, check, run_steps, wait_end  # noqa: E402
+    END_TITLE, GAME_TITLE, MENU_TITLE, answer, choose_and_start, close_until, error_report,
+    lanes_seen, light_pictures, player_corner, read_bmp, wheel_line)
+from steps import CheckFailed, check, run_steps  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -47,10 +47,6 @@ READ_ONLY_SAVE = ("Hru sa nedá uložiť do súboru „ulozenahra.dat“: chýba
                   "doň alebo do jeho priečinka. Predtým uložená hra zostala, ako bola.")
 # Who runs the programs when the test is started as root.
 USER = "krelvina-test"
-# How many times the menu is asked to close, and the seconds each ask is
-# given before the next.
-CLOSES = 3
-CLOSE_PATIENCE = 5
 
 
 def folder_arguments(usage, *more):
@@ -206,18 +202,9 @@ class Player:
             check(self.x.wait_gone(self.window, self.process.pid),
                   "the game window did not close")
             self.window = None
-        # Under wine a close that reaches the menu in the moment the game
-        # window goes is now and then not taken (about one close in ten
-        # here): the menu is asked again, as a player clicks a close box a
-        # second time. A menu that never takes one still fails.
-        for _ in range(CLOSES - 1):
-            self.x.close_window(self.menu)
-            try:
-                return self.process.wait(timeout=CLOSE_PATIENCE)
-            except subprocess.TimeoutExpired:
-                print("the menu did not take a close; asked again", flush=True)
-        self.x.close_window(self.menu)
-        return wait_end(self.process, 30)
+        check(close_until(self.x, self.menu, lambda: self.process.poll() is not None, 30),
+              "closing the menu did not end the program")
+        return self.process.wait()
 
     def hit_by_a_car(self):
         """Loads a game at Ťažká with a car driving across the square's place

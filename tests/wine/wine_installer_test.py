@@ -22,7 +22,8 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from game_facts import SAVE_FILE, decode_saved_game  # noqa: E402
-from game_screen import GAME_TITLE, MENU_TITLE, choose_and_start, player_corner  # noqa: E402
+from game_screen import (  # noqa: E402
+    GAME_TITLE, MENU_TITLE, choose_and_start, close_until, player_corner)
 from steps import CheckFailed, check, run_steps, wait_for  # noqa: E402
 from wine_prefix import WinePrefix  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -164,8 +165,7 @@ class Wine:
         self.x.close_window(game)
         check(wait_for(lambda: self.window(GAME_TITLE, 0.1) is None),
               "the game window did not close")
-        self.x.close_window(menu)
-        check(wait_for(lambda: self.window(MENU_TITLE, 0.1) is None),
+        check(close_until(self.x, menu, lambda: self.window(MENU_TITLE, 0.1) is None, 30),
               "closing the menu did not end the game")
         # Until the program has ended its files are in use.
         time.sleep(3)
